@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// Plain diagnostic line (no levels). Goes to the trace as kind "log" and, when no trace is attached, to stderr.
+void log(const std::string& line);
+
+// One machine-readable record of the run (kind plus fields); the simulator writes these as JSON Lines.
+void trace(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+
+// Where log lines and trace records go. The world installs one with simulated time and frame number.
+struct TraceSink {
+    std::function<void(const std::string& kind, const nlohmann::json& fields)> write;
+};
+void setTraceSink(TraceSink* sink);
+TraceSink* traceSink();
+
+}  // namespace eng

@@ -1,0 +1,197 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_access.hpp>
+
+#include "engine/core/Entity.h"
+
+namespace eng {
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f - 1e-4f) d = 0.0f;
+    return d;
+}
+}  // namespace
+
+glm::quat quatFromEuler(const glm::vec3& degrees) {
+    glm::quat qx = glm::angleAxis(degrees.x * kDeg, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(degrees.y * kDeg, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(degrees.z * kDeg, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 eulerFromQuat(const glm::quat& q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    auto R = [&](int row, int col) { return m[col][row]; };
+    float sx = -R(1, 2);
+    sx = std::fmax(-1.0f, std::fmin(1.0f, sx));
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(R(0, 2), R(2, 2));
+        z = std::atan2(R(1, 0), R(1, 1));
+    } else {
+        y = std::atan2(-R(2, 0), R(0, 0));
+        z = 0.0f;
+    }
+    return {wrapDegrees(x / kDeg), wrapDegrees(y / kDeg), wrapDegrees(z / kDeg)};
+}
+
+Transform* Transform::parent() const {
+    Entity* p = parent_.get();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::vec3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+    Transform* p = parent();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+    Transform* p = parent();
+    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(const glm::quat& world) {
+    Transform* p = parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::translate(const glm::vec3& delta, Space space) {
+    if (space == Space::Self) {
+        setPosition(position() + rotation() * delta);
+    } else {
+        setPosition(position() + delta);
+    }
+}
+
+void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
+    glm::vec3 a = glm::length(axis) > 0.0f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
+    glm::quat r = glm::angleAxis(degrees * kDeg, a);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * r);
+    } else {
+        setRotation(r * rotation());
+    }
+}
+
+void Transform::rotateEuler(const glm::vec3& degrees, Space space) {
+    glm::quat r = quatFromEuler(degrees);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * r);
+    } else {
+        setRotation(r * rotation());
+    }
+}
+
+void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    glm::vec3 f = worldTarget - position();
+    if (glm::dot(f, f) < 1e-12f) return;
+    f = glm::normalize(f);
+    glm::vec3 r = glm::cross(worldUp, f);
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
+    if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1, 0, 0);
+    r = glm::normalize(r);
+    glm::vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);
+    setRotation(glm::quat_cast(m));
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    return position() + rotation() * (lossyScale() * local);
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    glm::vec3 s = lossyScale();
+    glm::vec3 d = glm::inverse(rotation()) * (world - position());
+    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorld) {
+    if (newParent == this) return;
+    if (newParent && newParent->isChildOf(*this)) return;  // would make a cycle
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossyScale();
+    if (Transform* old = parent()) {
+        auto& sib = old->children_;
+        for (auto it = sib.begin(); it != sib.end(); ++it) {
+            if (it->get() == owner_) {
+                sib.erase(it);
+                break;
+            }
+        }
+    }
+    parent_ = newParent ? &newParent->entity() : nullptr;
+    if (newParent) newParent->children_.push_back(owner_);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
+        auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    owner_->hierarchyChanged();
+}
+
+Transform* Transform::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    Entity* e = children_[index].get();
+    return e ? &e->transform() : nullptr;
+}
+
+Transform* Transform::find(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (const auto& c : children_) {
+        Entity* e = c.get();
+        if (e && e->name() == head) {
+            if (slash == std::string::npos) return &e->transform();
+            return e->transform().find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+int Transform::siblingIndex() const {
+    Transform* p = parent();
+    if (!p) return 0;
+    for (size_t i = 0; i < p->children_.size(); ++i) {
+        if (p->children_[i].get() == owner_) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Handle.h"
+
+namespace eng {
+
+enum class Space { Self, World };
+
+// Euler angles in degrees, applied Z first, then X, then Y (yaw last), as the game's level data expects.
+glm::quat quatFromEuler(const glm::vec3& degrees);
+glm::vec3 eulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
+
+// Position, rotation and scale of an entity, relative to its parent. Part of every entity.
+class Transform {
+public:
+    explicit Transform(Entity& owner) : owner_(&owner) {}
+
+    Entity& entity() const { return *owner_; }
+
+    // Local values (relative to the parent).
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& deg) { localRotation_ = quatFromEuler(deg); }
+
+    // World values.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& p);
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const glm::vec3& deg) { setRotation(quatFromEuler(deg)); }
+
+    glm::vec3 forward() const;  // +z of this transform in world space
+    glm::vec3 right() const;    // +x
+    glm::vec3 up() const;       // +y
+
+    void translate(const glm::vec3& delta, Space space = Space::Self);
+    void rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    void rotateEuler(const glm::vec3& degrees, Space space = Space::Self);
+    void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const;
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
+
+    // Hierarchy.
+    Transform* parent() const;
+    // Re-parents; with keepWorld the world pose stays the same. Null parent moves to the root.
+    void setParent(Transform* parent, bool keepWorld = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;                 // null when out of range or destroyed
+    Transform* find(const std::string& name) const;    // direct child by name; "a/b" walks down
+    int siblingIndex() const;
+    bool isChildOf(const Transform& other) const;
+    const std::vector<EntityRef>& children() const { return children_; }
+
+private:
+    friend class World;
+    friend class Entity;
+    Entity* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    EntityRef parent_;
+    std::vector<EntityRef> children_;
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+
+namespace eng {
+
+// How one field of a component reads from and writes to scene JSON.
+struct FieldBinding {
+    std::string name;
+    std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string& error)> read;
+    std::function<nlohmann::json(const Component&)> write;
+};
+
+// Everything the engine knows about a component class: its name, how to make one, its fields
+// (bound by name) and its operations (callable by name from delayed calls and buttons).
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldBinding> fields;
+    std::map<std::string, std::function<void(Component&)>> operations;
+    const FieldBinding* field(const std::string& fieldName) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // Binds a public member to a JSON field; its member initialiser is the default.
+    template <class V>
+    TypeBuilder& field(const std::string& name, V T::*member) {
+        FieldBinding b;
+        b.name = name;
+        b.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+            return FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx, err);
+        };
+        b.write = [member](const Component& c) {
+            return FieldCodec<V>::write(static_cast<const T&>(c).*member);
+        };
+        info_.fields.push_back(std::move(b));
+        return *this;
+    }
+    // Makes a member function callable by name (delayed calls, buttons).
+    TypeBuilder& op(const std::string& name, void (T::*fn)()) {
+        info_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+// The table of every registered component class.
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    template <class T>
+    bool add(const std::string& name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        TypeBuilder<T> builder(*info);
+        T::Describe(builder);
+        byType_[info->type] = info.get();
+        byName_[name] = std::move(info);
+        return true;
+    }
+    const TypeInfo* find(const std::string& name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace eng
+
+// Registers a component class under its own name. Put it in the class's .cpp file; the class
+// needs `static void Describe(eng::TypeBuilder<T>&)` listing its fields and operations.
+#define ENG_REGISTER_COMPONENT(T) \
+    static const bool eng_registered_##T = ::eng::TypeRegistry::instance().add<T>(#T)

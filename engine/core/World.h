@@ -1,0 +1,233 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+
+namespace eng {
+
+class Assets;
+
+struct WorldConfig {
+    std::string contentDir = "content";  // scenes, templates and materials (JSON files)
+    std::string dataDir = "data";        // stores of the player's progress
+    uint64_t seed = 1;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    std::string platform = "sim";        // "sim", "desktop" or "web"
+};
+
+// Frame order (World::step), the one place it is written down:
+//  1. time advances: deltaTime = dt * timeScale, time += deltaTime.
+//  2. Start runs for every enabled component of an active entity that has not started yet.
+//  3. Physics steps, as many as the accumulated time holds (fixed 0.02 s, at most
+//     maxFixedStepsPerFrame): every component's FixedUpdate, then each system's fixedStep
+//     (physics moves bodies and raises trigger and collision events), in that order.
+//  4. Start again, for components created during the physics steps.
+//  5. Update of every started, enabled component of an active entity, in creation order.
+//     Components created during this pass get Start next frame.
+//  6. Timed routines resume (a routine suspended this frame waits at least until the next),
+//     then delayed calls that are due run, earliest first.
+//  7. Each system's afterUpdate (tweens, animation, particles).
+//  8. LateUpdate of every started, enabled component.
+//  9. Each system's afterLateUpdate.
+// 10. End of frame: delayed destructions that are due are ordered, then every ordered
+//     destruction takes effect (OnDisable, OnDestroy, children with their parent; handles read
+//     null afterwards), then a requested scene load replaces every non-persistent entity.
+// Awake and OnEnable run when a component is created in an active entity (after every field
+// of a loaded scene or template is bound), or when its entity first becomes active.
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code runs in (the last one created that still exists).
+    static World* current();
+
+    const WorldConfig& config() const { return config_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Assets& assets() { return *assets_; }
+    double clock() const { return clock_; }
+
+    // Where trace records go (the simulator writes them as JSON lines). Each record gets
+    // "t", "frame" and "kind" before its own fields.
+    void setTraceOutput(std::function<void(const nlohmann::json&)> out) { traceOut_ = std::move(out); }
+
+    // Entities.
+    Entity* createEntity(const std::string& name, Transform* parent = nullptr);
+    void destroy(Entity* entity, float delaySeconds = 0.0f);
+    void destroy(Component* component, float delaySeconds = 0.0f);
+    // First active entity with this name; "A/B" names a child B of a root or active entity A.
+    Entity* find(const std::string& name) const;
+    Entity* findWithTag(const std::string& tag) const;              // first active one
+    std::vector<Entity*> findAllWithTag(const std::string& tag) const;  // every active one
+    std::vector<Entity*> roots() const;
+    std::vector<Entity*> entities() const;  // every live entity, creation order
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (Entity* e : entities()) {
+            if (!includeInactive && !e->activeInHierarchy()) continue;
+            if (T* t = e->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Entity* e : entities()) {
+            if (!includeInactive && !e->activeInHierarchy()) continue;
+            for (T* t : e->getComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    // Spawns a copy of a template at a world position and rotation, optionally under a parent.
+    // Null (and one log line) when the template is missing or broken.
+    Entity* instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+    Entity* instantiate(const TemplateRef& templ, Transform* parent = nullptr);
+
+    // Scenes. loadScene takes effect at the end of the frame; loadSceneNow at once (hosts, tests).
+    void loadScene(const std::string& name);
+    bool loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // Runs one frame of dt seconds.
+    void step(float dt);
+
+    // Systems.
+    template <class T>
+    T& system() {
+        auto it = systems_.find(typeid(T));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto s = std::make_unique<T>();
+        T& ref = *s;
+        addSystem(typeid(T), std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Handles and routines (used through Ref and Component).
+    Entity* entityAt(ObjectId id) const;
+    Component* componentAt(ObjectId id) const;
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutinesOf(const Component& owner);
+    bool routineRunning(RoutineId id) const;
+    void invoke(Component& owner, const std::string& operation, float delay);
+    void cancelInvokes(const Component& owner, const std::string* operation);
+    bool isInvoking(const Component& owner, const std::string& operation) const;
+
+    // Entity/component internals.
+    ObjectId registerComponent(Component& c);
+    void activateComponent(Component& c);  // Awake (once) then OnEnable when due
+    void deactivateComponent(Component& c);
+    int64_t frame() const { return time_.frameCount; }
+    void emitTrace(const std::string& kind, const nlohmann::json& fields);
+
+private:
+    struct EntitySlot {
+        std::unique_ptr<Entity> entity;
+        uint32_t generation = 0;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        uint32_t generation = 0;
+    };
+    struct RoutineEntry {
+        RoutineId id;
+        ObjectId owner;
+        uint64_t epoch;
+        Routine::Handle handle;
+        int64_t suspendedFrame;
+        bool stopped = false;
+    };
+    struct InvokeEntry {
+        ObjectId owner;
+        std::string operation;
+        double due;
+        uint64_t seq;
+    };
+    struct DelayedDestroy {
+        ObjectId id;
+        bool isEntity;
+        double due;
+    };
+
+    void addSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    void runStarts();
+    void runFixedSteps();
+    void runRoutines();
+    void runInvokes();
+    void endOfFrame();
+    void destroyNow(Entity& e);
+    void destroyComponentNow(Component& c);
+    void unloadScene();
+    template <class F>
+    void forEachComponent(F&& f);
+    bool resumeRoutine(RoutineEntry& r);
+
+    WorldConfig config_;
+    Time time_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<Assets> assets_;
+    double clock_ = 0.0;
+    double accumulator_ = 0.0;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::function<void(const nlohmann::json&)> traceOut_;
+    TraceSink sink_;
+    World* previous_ = nullptr;
+
+    std::vector<EntitySlot> entitySlots_;
+    std::vector<uint32_t> freeEntitySlots_;
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<uint32_t> freeComponentSlots_;
+    std::vector<ObjectId> entityOrder_;
+    std::vector<ObjectId> componentOrder_;
+    size_t deadEntries_ = 0;
+
+    std::vector<ObjectId> pendingEntityDestroy_;
+    std::vector<ObjectId> pendingComponentDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+
+    std::vector<RoutineEntry> routines_;
+    RoutineId nextRoutineId_ = 1;
+    std::vector<InvokeEntry> invokes_;
+    uint64_t invokeSeq_ = 0;
+
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+};
+
+// Shorthands for game code: the current world's services.
+World& world();
+void destroy(Entity* e, float delaySeconds = 0.0f);
+void destroy(Component* c, float delaySeconds = 0.0f);
+
+}  // namespace eng

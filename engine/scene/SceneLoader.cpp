@@ -1,0 +1,290 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/Assets.h"
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+
+struct Builder {
+    World& world;
+    LoadContext& ctx;
+    std::vector<Entity*>& created;  // pre-order, for waking up afterwards
+    int depth = 0;
+
+    void readTransform(const json& spec, Entity& e) {
+        std::string err;
+        glm::vec3 v;
+        ctx.fieldName = "position";
+        if (spec.contains("position")) {
+            if (readFloats(spec["position"], &v.x, 3, err)) e.transform().setLocalPosition(v);
+            else ctx.error(err);
+        }
+        ctx.fieldName = "rotation";
+        if (spec.contains("rotation")) {
+            if (readFloats(spec["rotation"], &v.x, 3, err)) e.transform().setLocalEulerAngles(v);
+            else ctx.error(err);
+        }
+        ctx.fieldName = "scale";
+        if (spec.contains("scale")) {
+            if (readFloats(spec["scale"], &v.x, 3, err)) e.transform().setLocalScale(v);
+            else ctx.error(err);
+        }
+        ctx.fieldName.clear();
+    }
+
+    void readHeader(const json& spec, Entity& e) {
+        if (spec.contains("name") && spec["name"].is_string()) e.setName(spec["name"].get<std::string>());
+        ctx.entityName = e.name();
+        if (spec.contains("tag")) {
+            if (spec["tag"].is_string()) e.setTag(spec["tag"].get<std::string>());
+            else ctx.fieldName = "tag", ctx.error("expected a string"), ctx.fieldName.clear();
+        }
+        if (spec.contains("active")) {
+            if (spec["active"].is_boolean()) {
+                // No component is awake yet, so no callbacks are due here.
+                e.setActive(spec["active"].get<bool>());
+            } else {
+                ctx.fieldName = "active";
+                ctx.error("expected true or false");
+                ctx.fieldName.clear();
+            }
+        }
+        if (spec.value("dontDestroyOnLoad", false)) e.dontDestroyOnLoad();
+        readTransform(spec, e);
+        if (spec.contains("id")) {
+            if (spec["id"].is_string()) ctx.localIds[spec["id"].get<std::string>()] = &e;
+            else ctx.fieldName = "id", ctx.error("expected a string"), ctx.fieldName.clear();
+        }
+    }
+
+    void bindFields(Component& c, const TypeInfo& info, const json& spec) {
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (it.key() == "type" || it.key() == "enabled") continue;
+            ctx.fieldName = info.name + "." + it.key();
+            const FieldBinding* f = info.field(it.key());
+            if (!f) {
+                ctx.error("unknown field");
+                continue;
+            }
+            std::string err;
+            if (!f->read(c, it.value(), ctx, err)) ctx.error(err);
+        }
+        ctx.fieldName.clear();
+        if (spec.contains("enabled")) {
+            if (spec["enabled"].is_boolean()) {
+                c.setEnabled(spec["enabled"].get<bool>());
+            } else {
+                ctx.fieldName = info.name + ".enabled";
+                ctx.error("expected true or false");
+                ctx.fieldName.clear();
+            }
+        }
+    }
+
+    void addComponents(const json& spec, Entity& e) {
+        if (!spec.contains("components")) return;
+        if (!spec["components"].is_array()) {
+            ctx.fieldName = "components";
+            ctx.error("expected a list");
+            ctx.fieldName.clear();
+            return;
+        }
+        for (const auto& cs : spec["components"]) {
+            if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
+                ctx.error("a component entry needs a \"type\"");
+                continue;
+            }
+            std::string type = cs["type"].get<std::string>();
+            const TypeInfo* info = TypeRegistry::instance().find(type);
+            if (!info) {
+                ctx.error("unknown component type '" + type + "'");
+                continue;
+            }
+            auto c = info->create();
+            Component* raw = c.get();
+            e.attach(std::move(c), false);
+            bindFields(*raw, *info, cs);
+        }
+    }
+
+    void overrideComponents(const json& spec, Entity& e) {
+        if (!spec.contains("components") || !spec["components"].is_array()) return;
+        for (const auto& cs : spec["components"]) {
+            if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
+                ctx.error("a component entry needs a \"type\"");
+                continue;
+            }
+            std::string type = cs["type"].get<std::string>();
+            const TypeInfo* info = TypeRegistry::instance().find(type);
+            if (!info) {
+                ctx.error("unknown component type '" + type + "'");
+                continue;
+            }
+            Component* target = e.getComponentByTypeName(type);
+            if (!target) {
+                // Not in the template: add it.
+                auto c = info->create();
+                target = c.get();
+                e.attach(std::move(c), false);
+            }
+            bindFields(*target, *info, cs);
+        }
+    }
+
+    Entity* build(const json& spec, Transform* parent) {
+        if (!spec.is_object()) {
+            ctx.error("an entity must be a JSON object");
+            return nullptr;
+        }
+        if (++depth > 64) {
+            ctx.error("templates nest too deeply (a template that contains itself?)");
+            --depth;
+            return nullptr;
+        }
+        static const char* known[] = {"id", "name", "tag", "active", "position", "rotation", "scale",
+                                      "dontDestroyOnLoad", "components", "children", "template"};
+        std::string savedName = ctx.entityName;
+        ctx.entityName = spec.value("name", std::string(spec.contains("template") ? "" : "Entity"));
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (!ok) {
+                ctx.fieldName = it.key();
+                ctx.error("unknown entity field");
+                ctx.fieldName.clear();
+            }
+        }
+        Entity* e = nullptr;
+        if (spec.contains("template")) {
+            e = buildTemplateInstance(spec, parent);
+        } else {
+            e = world.createEntity(spec.value("name", std::string("Entity")), parent);
+            created.push_back(e);
+            readHeader(spec, *e);
+            addComponents(spec, *e);
+            buildChildren(spec, *e);
+        }
+        ctx.entityName = savedName;
+        --depth;
+        return e;
+    }
+
+    void buildChildren(const json& spec, Entity& e) {
+        if (!spec.contains("children")) return;
+        if (!spec["children"].is_array()) {
+            ctx.fieldName = "children";
+            ctx.error("expected a list");
+            ctx.fieldName.clear();
+            return;
+        }
+        for (const auto& ch : spec["children"]) build(ch, &e.transform());
+    }
+
+    Entity* buildTemplateInstance(const json& spec, Transform* parent) {
+        if (!spec["template"].is_string()) {
+            ctx.fieldName = "template";
+            ctx.error("expected a template path");
+            ctx.fieldName.clear();
+            return nullptr;
+        }
+        std::string path = spec["template"].get<std::string>();
+        std::string why;
+        const json* doc = world.assets().json(path, &why);
+        if (!doc) {
+            ctx.fieldName = "template";
+            ctx.error("missing template '" + path + "': " + why);
+            ctx.fieldName.clear();
+            return nullptr;
+        }
+        LoadContext inner;
+        inner.file = world.assets().fileFor(path);
+        inner.world = &world;
+        Builder sub{world, inner, created, depth};
+        Entity* e = sub.build(doc->contains("entity") ? (*doc)["entity"] : *doc, parent);
+        for (auto& f : inner.fixups) f();
+        for (auto& err : inner.errors) ctx.errors.push_back(err);
+        if (!e) return nullptr;
+        readHeader(spec, *e);
+        overrideComponents(spec, *e);
+        buildChildren(spec, *e);
+        return e;
+    }
+};
+
+void wake(std::vector<Entity*>& created) {
+    // Entities may be destroyed by an Awake; re-resolve through handles.
+    std::vector<EntityRef> refs(created.begin(), created.end());
+    for (auto& r : refs) {
+        Entity* e = r.get();
+        if (!e) continue;
+        for (size_t i = 0; i < e->components().size(); ++i) e->world().activateComponent(*e->components()[i]);
+    }
+}
+
+void report(const std::vector<std::string>& errors) {
+    for (const auto& e : errors) log(e);
+}
+
+}  // namespace
+
+Entity* SceneLoader::build(World& world, const std::string& file, const nlohmann::json& entity, Transform* parent,
+                           std::vector<std::string>& errors) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.world = &world;
+    std::vector<Entity*> created;
+    Builder b{world, ctx, created};
+    Entity* e = b.build(entity, parent);
+    for (auto& f : ctx.fixups) f();
+    errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+    wake(created);
+    return e;
+}
+
+std::vector<std::string> SceneLoader::loadScene(World& world, const std::string& path, const nlohmann::json& doc) {
+    LoadContext ctx;
+    ctx.file = world.assets().fileFor(path);
+    ctx.world = &world;
+    std::vector<Entity*> created;
+    Builder b{world, ctx, created};
+    if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) {
+        ctx.error("a scene needs an \"entities\" list");
+    } else {
+        for (const auto& spec : doc["entities"]) b.build(spec, nullptr);
+    }
+    for (auto& f : ctx.fixups) f();
+    report(ctx.errors);
+    wake(created);
+    return ctx.errors;
+}
+
+Entity* SceneLoader::instantiate(World& world, const std::string& path, const glm::vec3* position,
+                                 const glm::quat* rotation, Transform* parent) {
+    std::string why;
+    const nlohmann::json* doc = world.assets().json(path, &why);
+    if (!doc) {
+        log("cannot spawn template '" + path + "': " + why);
+        return nullptr;
+    }
+    LoadContext ctx;
+    ctx.file = world.assets().fileFor(path);
+    ctx.world = &world;
+    std::vector<Entity*> created;
+    Builder b{world, ctx, created};
+    Entity* e = b.build(doc->contains("entity") ? (*doc)["entity"] : *doc, parent);
+    for (auto& f : ctx.fixups) f();
+    report(ctx.errors);
+    if (e) {
+        if (position) e->transform().setPosition(*position);
+        if (rotation) e->transform().setRotation(*rotation);
+    }
+    wake(created);
+    return e;
+}
+
+}  // namespace eng
