@@ -373,6 +373,7 @@ void World::step(float dt) {
     time_.deltaTime = dt * time_.timeScale;
     clock_ += time_.deltaTime;
     time_.time = static_cast<float>(clock_);
+    inStep_ = true;
 
     runStarts();
     runFixedSteps();
@@ -389,6 +390,7 @@ void World::step(float dt) {
     for (WorldSystem* s : systemOrder_) s->afterLateUpdate(time_.deltaTime);
     endOfFrame();
     input_.clearFrameEdges();
+    inStep_ = false;
     time_.frameCount++;
 }
 
@@ -446,7 +448,7 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
         h.destroy();
         return entry.id;
     }
-    entry.suspendedFrame = time_.frameCount;
+    entry.suspendedFrame = inStep_ ? time_.frameCount : time_.frameCount - 1;
     routines_.push_back(entry);
     return entry.id;
 }

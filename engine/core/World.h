@@ -198,6 +198,7 @@ private:
     std::unique_ptr<Assets> assets_;
     double clock_ = 0.0;
     double accumulator_ = 0.0;
+    bool inStep_ = false;  // a routine started between frames belongs to the previous frame
     std::string sceneName_;
     std::string pendingScene_;
     std::function<void(const nlohmann::json&)> traceOut_;

@@ -1,0 +1,92 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string simBinary() {
+    const char* bin = std::getenv("GAME_SIM_BIN");
+    return bin ? bin : "";
+}
+
+std::string tempPath(const std::string& stem) {
+    char pattern[] = "/tmp/simtest-XXXXXX";
+    std::string dir = ::mkdtemp(pattern);
+    return dir + "/" + stem;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the simulator with the arguments; returns its exit code.
+int runSim(const std::string& args) {
+    std::string cmd = "'" + simBinary() + "' " + args + " > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+class Simulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (simBinary().empty()) GTEST_SKIP() << "GAME_SIM_BIN not set";
+    }
+};
+
+TEST_F(Simulator, SameArgumentsGiveIdenticalTraces) {
+    std::string input = tempPath("input.json");
+    std::ofstream(input) << R"([{"t":0.2,"touch":"began","x":360,"y":600},
+                                {"t":0.3,"touch":"moved","x":420,"y":600},
+                                {"t":0.5,"touch":"moved","x":300,"y":600},
+                                {"t":0.7,"touch":"ended"},
+                                {"t":0.8,"key":"space"}])";
+    std::string a = tempPath("a.jsonl"), b = tempPath("b.jsonl");
+    // Fresh data directories each time: a fresh install must behave the same.
+    ASSERT_EQ(runSim("--seconds 3 --seed 7 --input " + input + " --trace " + a + " --data-dir " + tempPath("d1")), 0);
+    ASSERT_EQ(runSim("--seconds 3 --seed 7 --input " + input + " --trace " + b + " --data-dir " + tempPath("d2")), 0);
+    std::string ta = readFile(a), tb = readFile(b);
+    ASSERT_FALSE(ta.empty());
+    EXPECT_EQ(ta, tb);
+}
+
+TEST_F(Simulator, TraceIsJsonLinesEndingWithSummary) {
+    std::string out = tempPath("t.jsonl");
+    ASSERT_EQ(runSim("--seconds 1 --fps 30 --trace " + out), 0);
+    auto recs = lines(readFile(out));
+    ASSERT_FALSE(recs.empty());
+    for (const auto& r : recs) {
+        EXPECT_TRUE(r.contains("t") && r.contains("frame") && r.contains("kind")) << r.dump();
+    }
+    EXPECT_EQ(recs.front()["kind"], "scene");
+    EXPECT_EQ(recs.back()["kind"], "end");
+    EXPECT_EQ(recs.back()["frames"], 30);
+}
+
+TEST_F(Simulator, BadArgumentsAndFilesFailClearly) {
+    std::string bad = tempPath("bad.json");
+    std::ofstream(bad) << "[{\"t\":";
+    EXPECT_EQ(runSim("--input " + bad), 2);
+    EXPECT_EQ(runSim("--input /nonexistent/input.json"), 2);
+    EXPECT_EQ(runSim("--screen 12by34"), 2);
+    EXPECT_EQ(runSim("--scene NoSuchScene"), 2);
+    EXPECT_NE(runSim("--fps 0"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/engine/core/TestContent.h"
+
+namespace {
+
+class Gate : public eng::Component {
+public:
+    int MyNumber = 3;
+    float speed = 1.5f;
+    bool once = false;
+    std::string label = "gate";
+    glm::vec3 offset{0.0f};
+    glm::vec4 color{1.0f};
+    std::vector<int> values;
+    eng::EntityRef partner;
+    eng::Ref<Gate> partnerGate;
+    eng::TemplateRef spawn;
+    int awakeNumber = -1;  // MyNumber as seen by Awake: fields are bound before it runs
+    eng::EntityRef partnerAtAwake;
+    static void Describe(eng::TypeBuilder<Gate>& b) {
+        b.field("MyNumber", &Gate::MyNumber)
+            .field("speed", &Gate::speed)
+            .field("once", &Gate::once)
+            .field("label", &Gate::label)
+            .field("offset", &Gate::offset)
+            .field("color", &Gate::color)
+            .field("values", &Gate::values)
+            .field("partner", &Gate::partner)
+            .field("partnerGate", &Gate::partnerGate)
+            .field("spawn", &Gate::spawn);
+    }
+    void Awake() override {
+        awakeNumber = MyNumber;
+        partnerAtAwake = partner;
+    }
+};
+ENG_REGISTER_COMPONENT(Gate);
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    TestContent content;
+    std::unique_ptr<eng::World> world;
+    void SetUp() override {
+        content.write("Templates/Pair",
+                      R"({"name":"Pair","children":[
+                            {"id":"l","name":"Left","components":[{"type":"Gate","MyNumber":4,"partnerGate":"r"}]},
+                            {"id":"r","name":"Right","position":[2,0,0],"components":[{"type":"Gate","partnerGate":"l"}]}]})");
+        eng::WorldConfig cfg;
+        cfg.contentDir = content.dir();
+        world = std::make_unique<eng::World>(cfg);
+    }
+    eng::Entity* build(const std::string& text, std::vector<std::string>& errors) {
+        return eng::SceneLoader::build(*world, "test.json", nlohmann::json::parse(text), nullptr, errors);
+    }
+};
+
+TEST_F(SceneLoaderTest, FieldsBindByNameDefaultsStayAndReferencesResolveBeforeAwake) {
+    std::vector<std::string> errors;
+    eng::Entity* root = build(R"({"name":"Root","children":[
+        {"id":"a","name":"A","tag":"Gate","position":[1,2,3],
+         "components":[{"type":"Gate","MyNumber":12,"once":true,"label":"+","offset":[0,1,0],
+                        "color":[1,0,0],"values":[1,2,3],"partner":"b","spawn":"Templates/Pair"}]},
+        {"id":"b","name":"B","components":[{"type":"Gate"}]}]})",
+                              errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    eng::Entity* a = root->transform().child(0) ? &root->transform().child(0)->entity() : nullptr;
+    ASSERT_NE(a, nullptr);
+    Gate* g = a->getComponent<Gate>();
+    EXPECT_EQ(g->MyNumber, 12);
+    EXPECT_EQ(g->awakeNumber, 12);
+    EXPECT_FLOAT_EQ(g->speed, 1.5f) << "default kept";
+    EXPECT_TRUE(g->once);
+    EXPECT_EQ(g->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(g->values, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(g->partner.get(), world->find("B"));
+    EXPECT_EQ(g->partnerAtAwake.get(), world->find("B"));
+    EXPECT_EQ(g->spawn.path, "Templates/Pair");
+    EXPECT_EQ(a->tag(), "Gate");
+    EXPECT_EQ(a->transform().position(), glm::vec3(1, 2, 3));
+}
+
+TEST_F(SceneLoaderTest, ErrorsNameFileEntityAndField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    } cases[] = {
+        {R"({"name":"E","components":[{"type":"Gate","MyNumbr":1}]})", "test.json: entity 'E': field 'Gate.MyNumbr': unknown field"},
+        {R"({"name":"E","components":[{"type":"Gate","MyNumber":"four"}]})", "field 'Gate.MyNumber': expected an integer"},
+        {R"({"name":"E","components":[{"type":"Gate","offset":[1,2]}]})", "field 'Gate.offset': expected a list of 3 numbers"},
+        {R"({"name":"E","components":[{"type":"Gate","partner":"nobody"}]})", "field 'Gate.partner': dangling reference to 'nobody'"},
+        {R"({"name":"E","components":[{"type":"Gate","spawn":"Templates/None"}]})", "missing template 'Templates/None'"},
+        {R"({"name":"E","components":[{"type":"NoSuchType"}]})", "unknown component type 'NoSuchType'"},
+        {R"({"name":"E","colour":1})", "field 'colour': unknown entity field"},
+        {R"({"name":"E","template":"Templates/Nope"})", "missing template 'Templates/Nope'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        build(c.json, errors);
+        ASSERT_EQ(errors.size(), 1u) << c.json;
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(SceneLoaderTest, WrongValueKeepsTheDefault) {
+    std::vector<std::string> errors;
+    eng::Entity* e = build(R"({"name":"E","components":[{"type":"Gate","MyNumber":"x","speed":2}]})", errors);
+    EXPECT_EQ(e->getComponent<Gate>()->MyNumber, 3);
+    EXPECT_FLOAT_EQ(e->getComponent<Gate>()->speed, 2.0f);
+}
+
+TEST_F(SceneLoaderTest, SpawnedTemplateCopiesAreIndependentWithInternalReferences) {
+    eng::Entity* a = world->instantiate({"Templates/Pair"}, glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
+    eng::Entity* b = world->instantiate({"Templates/Pair"}, glm::vec3(0, 0, 20), glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(a && b);
+    Gate* aLeft = a->transform().find("Left")->entity().getComponent<Gate>();
+    Gate* aRight = a->transform().find("Right")->entity().getComponent<Gate>();
+    Gate* bLeft = b->transform().find("Left")->entity().getComponent<Gate>();
+    EXPECT_EQ(aLeft->partnerGate.get(), aRight);
+    EXPECT_EQ(aRight->partnerGate.get(), aLeft);
+    EXPECT_NE(bLeft->partnerGate.get(), aRight);
+    EXPECT_EQ(aLeft->MyNumber, 4);
+    EXPECT_EQ(a->transform().find("Right")->position(), glm::vec3(2, 0, 10));
+    EXPECT_EQ(world->instantiate({"Templates/Missing"}), nullptr);
+}
+
+TEST_F(SceneLoaderTest, TemplateInstanceOverridesFields) {
+    std::vector<std::string> errors;
+    eng::Entity* e =
+        build(R"({"template":"Templates/Pair","name":"Big","position":[0,0,5],"components":[]})", errors);
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(e->name(), "Big");
+    EXPECT_EQ(e->transform().position(), glm::vec3(0, 0, 5));
+}
+
+TEST_F(SceneLoaderTest, SceneLoadReplacesAllButPersistentAtEndOfFrame) {
+    content.write("Scenes/Level", R"({"entities":[{"name":"Thing"},{"name":"Keeper","dontDestroyOnLoad":true}]})");
+    ASSERT_TRUE(world->loadSceneNow("Level"));
+    eng::EntityRef thing = world->find("Thing");
+    eng::EntityRef keeper = world->find("Keeper");
+    world->loadScene("Level");
+    EXPECT_TRUE(thing) << "nothing changes before the frame ends";
+    world->step(1.0f / 60.0f);
+    EXPECT_FALSE(thing);
+    EXPECT_TRUE(keeper);
+    EXPECT_NE(world->find("Thing"), nullptr);
+    EXPECT_EQ(world->findAllWithTag("Untagged").size(), 3u) << "new Thing, new Keeper, old Keeper";
+}
+
+TEST_F(SceneLoaderTest, MissingOrMalformedSceneKeepsTheCurrentOne) {
+    content.write("Scenes/Broken", "{ not json");
+    content.write("Scenes/Ok", R"({"entities":[{"name":"Here"}]})");
+    ASSERT_TRUE(world->loadSceneNow("Ok"));
+    EXPECT_FALSE(world->loadSceneNow("Broken"));
+    EXPECT_FALSE(world->loadSceneNow("Absent"));
+    EXPECT_FALSE(world->loadSceneNow("../etc/passwd"));
+    EXPECT_NE(world->find("Here"), nullptr);
+}
+
+}  // namespace

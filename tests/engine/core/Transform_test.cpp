@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/World.h"
+
+namespace {
+
+bool near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+
+TEST(Transform, EulerRoundTripsAndOrder) {
+    struct Case {
+        glm::vec3 euler;
+    } cases[] = {{{0, 90, 0}}, {{30, 45, 10}}, {{0, 0, 270}}, {{350, 10, 0}}};
+    for (auto c : cases) {
+        glm::vec3 back = eng::eulerFromQuat(eng::quatFromEuler(c.euler));
+        EXPECT_TRUE(near(back, c.euler, 1e-2f)) << back.x << "," << back.y << "," << back.z;
+    }
+    // Yaw 90 turns forward (+z) to +x.
+    EXPECT_TRUE(near(eng::quatFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
+}
+
+TEST(Transform, ParentingKeepsWorldPoseAndChildrenFollow) {
+    eng::World world;
+    eng::Entity* parent = world.createEntity("p");
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    eng::Entity* child = world.createEntity("c");
+    child->transform().setPosition({10, 0, 2});
+    child->transform().setParent(&parent->transform(), true);
+    EXPECT_TRUE(near(child->transform().position(), {10, 0, 2}));
+    EXPECT_TRUE(near(child->transform().localPosition(), {-1, 0, 0}));
+    parent->transform().translate({0, 0, 1}, eng::Space::World);
+    EXPECT_TRUE(near(child->transform().position(), {10, 0, 3}));
+    EXPECT_EQ(parent->transform().child(0), &child->transform());
+    EXPECT_EQ(parent->transform().child(5), nullptr);
+    // No cycles.
+    parent->transform().setParent(&child->transform());
+    EXPECT_EQ(parent->transform().parent(), nullptr);
+}
+
+TEST(Transform, LookAtAndRotate) {
+    eng::World world;
+    eng::Transform& t = world.createEntity("t")->transform();
+    t.lookAt({5, 0, 0});
+    EXPECT_TRUE(near(t.forward(), {1, 0, 0}));
+    t.rotate({0, 1, 0}, 90.0f);
+    EXPECT_TRUE(near(t.forward(), {0, 0, -1}));
+    t.translate({0, 0, 2});  // along its own forward
+    EXPECT_TRUE(near(t.position(), {0, 0, -2}));
+}
+
+}  // namespace
