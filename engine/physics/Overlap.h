@@ -1,0 +1,35 @@
+#pragma once
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/WorldShape.h"
+
+namespace eng {
+
+// A shape reduced to what the exact overlap tests use: an oriented box, or a swept sphere
+// (segment plus radius; a sphere has a zero-length segment). Touching counts as overlapping.
+struct ShapeGeometry {
+    bool isBox = true;
+    glm::vec3 center{0.0f};     // box
+    glm::mat3 axes{1.0f};       // box: columns are its local x, y, z in world space
+    glm::vec3 halfExtents{0.0f};
+    glm::vec3 p0{0.0f};         // swept sphere
+    glm::vec3 p1{0.0f};
+    float radius = 0.0f;
+    glm::vec3 aabbMin{0.0f};    // tight world bounds
+    glm::vec3 aabbMax{0.0f};
+};
+
+ShapeGeometry makeGeometry(const WorldShape& shape);
+bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b);
+// Exact test (no margins): boxes by separating axes, swept spheres by closest distances.
+bool overlaps(const ShapeGeometry& a, const ShapeGeometry& b);
+
+// Building blocks, exposed for tests.
+float segmentSegmentDistanceSq(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& q0, const glm::vec3& q1);
+// Segment given in the box's own frame; the box spans [-halfExtents, halfExtents].
+float segmentBoxDistanceSq(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& halfExtents);
+bool orientedBoxesOverlap(const glm::vec3& ca, const glm::mat3& axesA, const glm::vec3& ha, const glm::vec3& cb,
+                          const glm::mat3& axesB, const glm::vec3& hb);
+
+}  // namespace eng

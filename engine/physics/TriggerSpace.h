@@ -1,0 +1,119 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Overlap.h"
+#include "engine/physics/WorldShape.h"
+
+class btDbvt;
+struct btDbvtNode;
+
+namespace eng {
+
+// Overlap bookkeeping for trigger volumes, independent of entities and of Bullet's collision
+// world, with exact analytic shape tests and a pair set diffed every step. Volumes at rest sit
+// in two bounding-volume trees (triggers, solids); a volume that moved or changed this step
+// leaves the trees, queries them, and meets the other movers in a sort-and-sweep; it goes back
+// into a tree after a step without change. Pairs of two resting volumes are never re-tested.
+//
+// Rules:
+// - A pair forms when at least one side is a trigger; two solids never pair. Volumes with the
+//   same non-zero group (parts of one object) never pair; layers filter through a matrix.
+// - Touching counts as overlapping (no margins, so grazing contacts are never missed).
+// - Whatever is added, enabled, moved or changed is tested at the next step(); an entry found
+//   there appears in entered(), a pair that ended in exited(). Pairs are sorted by (a, b).
+// - Disabling or removing a volume ends its pairs at once; the call returns them and step()
+//   never reports them. A removed id is not reused before the following step() has run.
+class TriggerSpace {
+public:
+    using Id = uint32_t;
+    struct Pair {
+        Id a = 0;  // a < b
+        Id b = 0;
+        bool operator==(const Pair&) const = default;
+        Id other(Id self) const { return self == a ? b : a; }
+    };
+    static constexpr int kLayerCount = 32;
+
+    TriggerSpace();
+    ~TriggerSpace();
+    TriggerSpace(const TriggerSpace&) = delete;
+    TriggerSpace& operator=(const TriggerSpace&) = delete;
+
+    // New volumes are enabled.
+    Id add(const WorldShape& shape, bool isTrigger, uint32_t group = 0, int layer = 0);
+    std::vector<Pair> remove(Id id);
+    std::vector<Pair> setEnabled(Id id, bool enabled);
+    // Moves or reshapes the volume; unchanged shapes cost nothing.
+    void setShape(Id id, const WorldShape& shape);
+    void setTrigger(Id id, bool isTrigger);
+    void setGroup(Id id, uint32_t group);
+    void setLayer(Id id, int layer);
+    void setLayerCollision(int layerA, int layerB, bool collide);
+    bool layersCollide(int layerA, int layerB) const;
+
+    // Re-tests what changed since the last step and fills entered() and exited().
+    void step();
+    const std::vector<Pair>& entered() const { return entered_; }
+    const std::vector<Pair>& exited() const { return exited_; }
+
+    bool valid(Id id) const { return id < entries_.size() && entries_[id].alive; }
+    bool enabled(Id id) const { return valid(id) && entries_[id].enabled; }
+    bool isTrigger(Id id) const { return valid(id) && entries_[id].trigger; }
+    bool overlapping(Id a, Id b) const;
+    std::vector<Id> partnersOf(Id id) const;
+    size_t pairCount() const { return pairs_.size(); }
+    size_t volumeCount() const { return liveCount_; }
+    const WorldShape& shape(Id id) const { return entries_[id].shape; }
+
+private:
+    struct Entry {
+        WorldShape shape;
+        ShapeGeometry geometry;
+        btDbvtNode* leaf = nullptr;
+        uint32_t group = 0;
+        int layer = 0;
+        bool alive = false;
+        bool enabled = false;
+        bool trigger = false;
+        bool dirty = false;   // changed since the last step
+        bool moving = false;  // changed in the last step: kept out of the trees
+    };
+    struct SweepItem {
+        float min;
+        float max;
+        Id id;
+    };
+    static uint64_t key(Id a, Id b);
+    void markDirty(Id id);
+    void insertLeaf(Id id);
+    void removeLeaf(Id id);
+    std::vector<Pair> endPairsOf(Id id);
+    void queryResting(Id id);
+    void sweepMovers();
+    bool canPair(const Entry& a, const Entry& b) const;
+
+    std::vector<Entry> entries_;
+    std::vector<Id> free_;
+    std::vector<Id> freeAfterStep_;
+    std::vector<Id> dirty_;
+    std::vector<Id> movers_;
+    std::vector<Id> lastMovers_;
+    std::vector<SweepItem> sweep_;
+    std::vector<uint64_t> pairs_;  // sorted
+    std::vector<uint64_t> kept_;
+    std::vector<uint64_t> found_;
+    std::vector<uint64_t> merged_;
+    std::vector<Id> candidates_;
+    std::vector<Pair> entered_;
+    std::vector<Pair> exited_;
+    std::unique_ptr<btDbvt> triggerTree_;
+    std::unique_ptr<btDbvt> solidTree_;
+    struct QueryScratch;
+    std::unique_ptr<QueryScratch> scratch_;
+    uint32_t layerMask_[kLayerCount];
+    size_t liveCount_ = 0;
+};
+
+}  // namespace eng
