@@ -1,0 +1,186 @@
+#include "engine/tween/EntityTweens.h"
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/tween/JumpTrack.h"
+#include "engine/tween/PunchTrack.h"
+#include "engine/tween/TurnTrack.h"
+#include "engine/tween/TweenFunctions.h"
+
+namespace eng::tween {
+namespace {
+
+template <class T>
+using Read = std::function<T(const Transform&)>;
+template <class T>
+using Write = std::function<void(Transform&, const T&)>;
+
+// Getter and setter of a transform property of an entity that may be gone by the time they run.
+template <class T>
+std::function<T()> reader(const EntityRef& ref, Read<T> read) {
+    return [ref, read] {
+        Entity* e = ref.get();
+        return e ? read(e->transform()) : T{};
+    };
+}
+template <class T>
+std::function<void(const T&)> writer(const EntityRef& ref, Write<T> write) {
+    return [ref, write](const T& value) {
+        if (Entity* e = ref.get()) write(e->transform(), value);
+    };
+}
+
+Entity* present(const TweenEntity& who, const char* what) {
+    Entity* e = who.get();
+    if (!e) log(std::string("tween: ") + what + " of a missing entity skipped");
+    return e;
+}
+
+template <class T>
+TweenBuilder<T> valueTween(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, const T& end,
+                           float duration) {
+    Entity* e = present(who, what);
+    if (!e) return {};
+    EntityRef ref(e);
+    auto track = std::make_unique<ValueTrack<T>>(reader(ref, std::move(read)), writer(ref, std::move(write)), end);
+    return TweenBuilder<T>(detail::startTween(e, std::move(track), duration));
+}
+
+// One axis of a vector property.
+TweenBuilder<float> axisTween(const TweenEntity& who, const char* what, int axis, Read<glm::vec3> read,
+                              Write<glm::vec3> write, float end, float duration) {
+    return valueTween<float>(
+        who, what, [read, axis](const Transform& t) { return read(t)[axis]; },
+        [read, write, axis](Transform& t, const float& v) {
+            glm::vec3 p = read(t);
+            p[axis] = v;
+            write(t, p);
+        },
+        end, duration);
+}
+
+glm::vec3 worldPosition(const Transform& t) { return t.position(); }
+void setWorldPosition(Transform& t, const glm::vec3& p) { t.setPosition(p); }
+glm::vec3 localPosition(const Transform& t) { return t.localPosition(); }
+void setLocalPosition(Transform& t, const glm::vec3& p) { t.setLocalPosition(p); }
+glm::vec3 localScale(const Transform& t) { return t.localScale(); }
+void setLocalScale(Transform& t, const glm::vec3& s) { t.setLocalScale(s); }
+glm::quat worldRotation(const Transform& t) { return t.rotation(); }
+void setWorldRotation(Transform& t, const glm::quat& q) { t.setRotation(q); }
+glm::quat localRotation(const Transform& t) { return t.localRotation(); }
+void setLocalRotation(Transform& t, const glm::quat& q) { t.setLocalRotation(q); }
+
+// A tween of an entity with a track that is not a plain value (punch, jump, turn).
+template <class Track, class... Args>
+TweenBuilder<glm::vec3> trackTween(Entity* e, float duration, Args&&... args) {
+    auto track = std::make_unique<Track>(std::forward<Args>(args)...);
+    return TweenBuilder<glm::vec3>(detail::startTween(e, std::move(track), duration));
+}
+
+}  // namespace
+
+TweenBuilder<glm::vec3> moveTo(TweenEntity entity, const glm::vec3& position, float duration) {
+    return valueTween<glm::vec3>(entity, "move", worldPosition, setWorldPosition, position, duration);
+}
+TweenBuilder<glm::vec3> localMoveTo(TweenEntity entity, const glm::vec3& position, float duration) {
+    return valueTween<glm::vec3>(entity, "local move", localPosition, setLocalPosition, position, duration);
+}
+TweenBuilder<float> moveX(TweenEntity entity, float x, float duration) {
+    return axisTween(entity, "move x", 0, worldPosition, setWorldPosition, x, duration);
+}
+TweenBuilder<float> moveY(TweenEntity entity, float y, float duration) {
+    return axisTween(entity, "move y", 1, worldPosition, setWorldPosition, y, duration);
+}
+TweenBuilder<float> moveZ(TweenEntity entity, float z, float duration) {
+    return axisTween(entity, "move z", 2, worldPosition, setWorldPosition, z, duration);
+}
+TweenBuilder<float> localMoveX(TweenEntity entity, float x, float duration) {
+    return axisTween(entity, "local move x", 0, localPosition, setLocalPosition, x, duration);
+}
+TweenBuilder<float> localMoveY(TweenEntity entity, float y, float duration) {
+    return axisTween(entity, "local move y", 1, localPosition, setLocalPosition, y, duration);
+}
+TweenBuilder<float> localMoveZ(TweenEntity entity, float z, float duration) {
+    return axisTween(entity, "local move z", 2, localPosition, setLocalPosition, z, duration);
+}
+
+TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, const glm::vec3& scale, float duration) {
+    return valueTween<glm::vec3>(entity, "scale", localScale, setLocalScale, scale, duration);
+}
+TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, float scale, float duration) {
+    return scaleTo(entity, glm::vec3(scale), duration);
+}
+TweenBuilder<float> scaleX(TweenEntity entity, float x, float duration) {
+    return axisTween(entity, "scale x", 0, localScale, setLocalScale, x, duration);
+}
+TweenBuilder<float> scaleY(TweenEntity entity, float y, float duration) {
+    return axisTween(entity, "scale y", 1, localScale, setLocalScale, y, duration);
+}
+TweenBuilder<float> scaleZ(TweenEntity entity, float z, float duration) {
+    return axisTween(entity, "scale z", 2, localScale, setLocalScale, z, duration);
+}
+
+TweenBuilder<glm::quat> rotateTo(TweenEntity entity, const glm::quat& rotation, float duration) {
+    return valueTween<glm::quat>(entity, "rotate", worldRotation, setWorldRotation, glm::normalize(rotation), duration);
+}
+TweenBuilder<glm::quat> rotateTo(TweenEntity entity, const glm::vec3& eulerDegrees, float duration) {
+    return rotateTo(entity, quatFromEuler(eulerDegrees), duration);
+}
+TweenBuilder<glm::quat> localRotateTo(TweenEntity entity, const glm::quat& rotation, float duration) {
+    return valueTween<glm::quat>(entity, "local rotate", localRotation, setLocalRotation, glm::normalize(rotation),
+                                 duration);
+}
+TweenBuilder<glm::quat> localRotateTo(TweenEntity entity, const glm::vec3& eulerDegrees, float duration) {
+    return localRotateTo(entity, quatFromEuler(eulerDegrees), duration);
+}
+
+TweenBuilder<glm::vec3> rotateBy(TweenEntity entity, const glm::vec3& eulerDegrees, float duration) {
+    Entity* e = present(entity, "turn");
+    if (!e) return {};
+    EntityRef ref(e);
+    return trackTween<TurnTrack>(e, duration, reader<glm::quat>(ref, localRotation),
+                                 writer<glm::quat>(ref, setLocalRotation), eulerDegrees);
+}
+
+TweenBuilder<glm::vec3> punchPosition(TweenEntity entity, const glm::vec3& punch, float duration, float vibrato,
+                                      float elasticity) {
+    Entity* e = present(entity, "position punch");
+    if (!e) return {};
+    EntityRef ref(e);
+    return trackTween<PunchTrack>(e, duration, reader<glm::vec3>(ref, localPosition),
+                                  writer<glm::vec3>(ref, setLocalPosition), punch, punchSwings(vibrato, duration),
+                                  elasticity);
+}
+
+TweenBuilder<glm::vec3> punchScale(TweenEntity entity, const glm::vec3& punch, float duration, float vibrato,
+                                   float elasticity) {
+    Entity* e = present(entity, "scale punch");
+    if (!e) return {};
+    EntityRef ref(e);
+    return trackTween<PunchTrack>(e, duration, reader<glm::vec3>(ref, localScale),
+                                  writer<glm::vec3>(ref, setLocalScale), punch, punchSwings(vibrato, duration),
+                                  elasticity);
+}
+
+TweenBuilder<glm::vec3> punchRotation(TweenEntity entity, const glm::vec3& punchDegrees, float duration,
+                                      float vibrato, float elasticity) {
+    Entity* e = present(entity, "rotation punch");
+    if (!e) return {};
+    EntityRef ref(e);
+    return trackTween<PunchRotationTrack>(e, duration, reader<glm::quat>(ref, localRotation),
+                                          writer<glm::quat>(ref, setLocalRotation), punchDegrees,
+                                          punchSwings(vibrato, duration), elasticity);
+}
+
+TweenBuilder<glm::vec3> jumpTo(TweenEntity entity, const glm::vec3& position, float jumpPower, int jumps,
+                               float duration) {
+    Entity* e = present(entity, "jump");
+    if (!e) return {};
+    EntityRef ref(e);
+    return trackTween<JumpTrack>(e, duration, reader<glm::vec3>(ref, worldPosition),
+                                 writer<glm::vec3>(ref, setWorldPosition), position, jumpPower, jumps);
+}
+
+}  // namespace eng::tween
