@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+// What came back from one request. Status 0 means no answer arrived at all (no network, refused,
+// timed out); anything else is the server's HTTP status.
+struct HttpResponse {
+    int status = 0;
+    std::string body;
+    bool succeeded() const { return status >= 200 && status < 300; }
+};
+
+// How the publisher services reach their servers. Hosts install the transport of their platform
+// (browser fetch on the web page, a native client on desktop) before the first scene loads; until then
+// the "none" transport answers every request with status 0, so records stay queued.
+class HttpTransport {
+public:
+    using Done = std::function<void(const HttpResponse&)>;
+    virtual ~HttpTransport() = default;
+
+    // Sends `body` (JSON text) to the HTTPS `url` by POST. Never blocks: `done` runs exactly once, on the
+    // main thread, later or before post returns.
+    virtual void post(const std::string& url, const std::string& body, Done done) = 0;
+
+    // The transport every service uses from now on; null puts back the "none" transport.
+    static void install(std::shared_ptr<HttpTransport> transport);
+    static std::shared_ptr<HttpTransport> installed();
+
+    // Only HTTPS addresses are ever contacted.
+    static bool isHttpsUrl(const std::string& url);
+};

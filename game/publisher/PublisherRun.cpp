@@ -1,0 +1,46 @@
+#include "game/publisher/PublisherRun.h"
+
+#include "engine/core/World.h"
+#include "game/publisher/RemoteConfig.h"
+
+PublisherRun::PublisherRun() = default;
+PublisherRun::~PublisherRun() = default;
+
+PublisherRun& PublisherRun::current() { return of(eng::world()); }
+
+PublisherRun& PublisherRun::of(eng::World& world) { return world.system<PublisherRun>(); }
+
+const PublisherSettings& PublisherRun::settings() {
+    if (!settings_) settings_ = std::make_unique<PublisherSettings>(PublisherSettings::load(world().config().dataDir));
+    return *settings_;
+}
+
+const DeviceInfo& PublisherRun::device() {
+    if (!device_) device_ = std::make_unique<DeviceInfo>(DeviceInfo::forWorld(world()));
+    return *device_;
+}
+
+RemoteConfig& PublisherRun::remoteConfig() {
+    if (!remoteConfig_) remoteConfig_ = std::make_unique<RemoteConfig>(RemoteConfig::forRun(world(), settings()));
+    return *remoteConfig_;
+}
+
+void PublisherRun::runOnLaterFrame(std::function<void()> callback) {
+    if (callback) later_.push_back(Later{world().frame(), std::move(callback)});
+}
+
+void PublisherRun::afterUpdate(float dt) {
+    (void)dt;
+    const int64_t now = world().frame();
+    std::vector<Later> due;
+    for (auto it = later_.begin(); it != later_.end();) {
+        if (it->queuedFrame < now) {
+            due.push_back(std::move(*it));
+            it = later_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Callbacks may queue more; those wait for a later frame.
+    for (auto& entry : due) entry.callback();
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "game/publisher/DeviceInfo.h"
+#include "game/publisher/PublisherSettings.h"
+
+class RemoteConfig;
+
+// What the publisher services keep for one app run (one World): the settings, the device fields, the
+// remote configuration, the social network state, and the completions that must reach the game on a
+// later frame from the world's loop. Made on first use; gone with the World.
+class PublisherRun : public eng::WorldSystem {
+public:
+    PublisherRun();
+    ~PublisherRun() override;
+
+    // The run of the world game code runs in.
+    static PublisherRun& current();
+    static PublisherRun& of(eng::World& world);
+
+    const PublisherSettings& settings();
+    const DeviceInfo& device();
+    RemoteConfig& remoteConfig();
+
+    // Runs `callback` on the main thread on a later frame than this one, after that frame's updates.
+    void runOnLaterFrame(std::function<void()> callback);
+    size_t pendingCallbacks() const { return later_.size(); }
+
+    bool socialSdkInitialized = false;
+
+    void afterUpdate(float dt) override;
+
+private:
+    struct Later {
+        int64_t queuedFrame;
+        std::function<void()> callback;
+    };
+    std::unique_ptr<PublisherSettings> settings_;
+    std::unique_ptr<DeviceInfo> device_;
+    std::unique_ptr<RemoteConfig> remoteConfig_;
+    std::vector<Later> later_;
+};

@@ -1,0 +1,32 @@
+#include "game/publisher/SocialSdk.h"
+
+#include "engine/core/Log.h"
+#include "game/publisher/PublisherRun.h"
+
+namespace {
+bool g_initFails = false;
+}
+
+bool SocialSdk::IsInitialized() {
+    const bool initialized = PublisherRun::current().socialSdkInitialized;
+    eng::trace("social", {{"op", "isInitialized"}, {"result", initialized}});
+    return initialized;
+}
+
+void SocialSdk::Init(std::function<void()> onInitComplete) {
+    eng::trace("social", {{"op", "init"}});
+    PublisherRun& run = PublisherRun::current();
+    const bool succeeds = !g_initFails;
+    run.runOnLaterFrame([&run, succeeds, done = std::move(onInitComplete)] {
+        if (succeeds) run.socialSdkInitialized = true;
+        eng::trace("social", {{"op", "initComplete"}, {"initialized", run.socialSdkInitialized}});
+        if (done) done();
+    });
+}
+
+void SocialSdk::ActivateApp() {
+    const bool initialized = PublisherRun::current().socialSdkInitialized;
+    eng::trace("social", {{"op", "activateApp"}, {"initialized", initialized}});
+}
+
+void SocialSdk::setInitFails(bool fails) { g_initFails = fails; }
