@@ -14,7 +14,7 @@
 struct PublisherSettings {
     std::string analyticsEndpoint;   // empty: records stay queued on disk
     std::string remoteConfigSource;  // empty: no fetch, the cached copy stays as it is
-    std::string adAppKey = "7c3e9a15b";
+    std::string adAppKey = "8e3b1f07a";
     std::vector<std::string> attributionTokens = {"q4m8za", "w2k7ne", "c9t3rb", "h6y1pu", "x5d0vl"};
     int analyticsQueueLimit = 1000;
 
