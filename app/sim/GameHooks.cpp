@@ -2,13 +2,27 @@
 
 #include "engine/core/World.h"
 #include "engine/host/InputScript.h"
+#include "game/flow/LaunchOptions.h"
+#include "game/publisher/AdMediation.h"
+#include "game/publisher/RemoteConfig.h"
 
 bool configureGame(const SimOptions& options, eng::World& world, eng::InputScript& script, GameHooks& hooks,
                    std::string& error) {
-    (void)options;
     (void)world;
-    (void)script;
     (void)hooks;
-    (void)error;
+    LaunchOptions::instance = {};
+    if (options.level < 0) {
+        error = "--level must be 1 or more";
+        return false;
+    }
+    LaunchOptions::instance.level = options.level;
+    LaunchOptions::instance.levelTemplate = options.templateFile;
+    RemoteConfig::clearOverride();
+    if (!options.remoteFile.empty() && !RemoteConfig::setOverrideFile(options.remoteFile, error)) return false;
+    if (!AdMediation::setAvailability(options.ads)) {
+        error = "--ads must be ready or never";
+        return false;
+    }
+    script.onAd = [](const std::string& result) { AdMediation::simulatedResult(result); };
     return true;
 }

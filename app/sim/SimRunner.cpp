@@ -13,6 +13,7 @@
 #include "engine/host/InputScript.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     eng::World world(config);
     world.setTraceOutput([&out](const nlohmann::json& rec) { out << rec.dump() << '\n'; });
 
+    script.onClick = [&world](const std::string& name) { eng::UISystem::of(world).click(name); };
     GameHooks hooks;
     if (!configureGame(opt, world, script, hooks, error)) return 2;
 
@@ -104,6 +106,8 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     const long frames = std::lround(opt.seconds * opt.fps);
     for (long i = 0; i < frames; ++i) {
         script.feed(world, world.clock() + static_cast<float>(dt));
+        // Touches reach buttons before the frame's Update, as they would on a device.
+        if (world.findSystem<eng::UISystem>()) world.findSystem<eng::UISystem>()->processTouches();
         world.step(static_cast<float>(dt));
     }
     nlohmann::json summary = {{"frames", frames}, {"scene", world.sceneName()},
