@@ -1,0 +1,104 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/graphics/Material.h"
+
+// One stackman of the player's crowd: keeps its animation in step with the crowd, starts running
+// when play begins, reacts to the track elements its trigger volume meets (by their tag), carries
+// out its own death, and offers the animation states other parts of the game ask for.
+class PlacementBehaviour : public eng::Component {
+public:
+    eng::Ref<eng::Animator> myAnimator;  // its own controller, taken at the first frame
+    // The crowd's one shared material (of the first skinned mesh below the member).
+    eng::MaterialPtr myMaterial;
+    glm::vec4 myColor{1.0f};        // the crowd colour as last read from myMaterial
+    bool lastAreaIsRight = false;    // it left a colour area of its own colour
+    bool once = false;               // its run has been started
+    bool shouldDie = false;          // it stands in a false level-end colour area
+    bool isEnteredLevelEndColorArea = false;
+    bool knitMove = false;
+    eng::TemplateRef bloodExplosion;  // the blood particle effect
+    eng::EntityRef sword;             // shown when it survives the level-end check
+    eng::EntityRef shiled;
+
+    // Pop-in scale of a member and of its extra figures.
+    static constexpr float kPunchScale = 0.07617012f;
+    static constexpr float kFigurePunchScale = 0.08617012f;
+    static constexpr float kRestScale = 0.06617012f;
+    static constexpr float kPunchStepSeconds = 0.12f;
+    static constexpr float kBloodRise = 0.3f;
+    static constexpr float kKnitX = 3.5f;
+
+    // Deaths. A member dies at most once: any later death order is ignored.
+    void KillMe();        // shot by a turret: plays its dying animation for 4 s, out of every search
+    void DestroyStick();  // at a red gate or ring
+    bool isDying() const { return dying_; }
+
+    // The blood effect at this member, in the crowd's colour.
+    void BloodSplash();
+    // Pops the member (and, unless it leads, its extra figures) in.
+    void PunchScale();
+
+    // Animation states.
+    void SetAnimToRun();
+    void SetAnimToWaitingIdle();
+    void SetAnimToSneak();
+    void SetAnimToResetRun();
+    void SetAnimToFly();
+    void SetAnimResetFly();
+    void SetAnimToIdle();
+    void SetAnimToHang();
+    void SetAnimToDie();
+
+    // Level-end steps.
+    void TriggerTheFinish();
+    void PlaceMeToRandomPoint(eng::Transform& collidedArea);
+    void CheckLevelEndStatus();
+    void DoScaleZero();
+
+    // Swaps the two extra figures from side to side.
+    void DoKnit();
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+    static void Describe(eng::TypeBuilder<PlacementBehaviour>& b);
+
+private:
+    eng::Animator* ownAnimator() const;
+    // Sets a bool on every controller of the member and its figures.
+    void setBoolOnAll(const std::string& name, bool value) const;
+    void setTriggerOnAll(const std::string& name) const;
+    void resetTriggerOnAll(const std::string& name) const;
+    void refreshColor();
+    // The shared material colour of an entity's own mesh; false when it has none.
+    static bool meshColorOf(const eng::Entity& entity, glm::vec4& out);
+    // ... of the first skinned mesh on or below it.
+    static bool skinnedColorOf(const eng::Entity& entity, glm::vec4& out);
+
+    void onEnemy(eng::Collider& other);
+    void onColorArea(eng::Collider& other);
+    void onPaintGate(eng::Collider& other);
+    void onStackGroup(eng::Collider& other);
+    void dieOnObstacle();
+    void enterLevelEndColorArea(eng::Collider& other);
+    void removeFromKillList();
+    // The member touches the track through several volumes (trigger volume, box, capsule): it
+    // reacts when the first of them enters another collider and when the last one leaves it.
+    bool firstTouch(eng::Collider& other);
+    bool lastTouchEnds(eng::Collider& other);
+
+    bool dying_ = false;
+    struct Touch {
+        eng::Ref<eng::Collider> collider;
+        int volumes;
+    };
+    std::vector<Touch> touching_;
+};

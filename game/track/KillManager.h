@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+class PlacementBehaviour;
+
+// The kill queue of the turret sections: crowd members of the wrong colour wait here to be shot,
+// the head first.
+class KillManager : public eng::Component {
+public:
+    // The registered instance (the first live one).
+    static eng::Ref<KillManager> instance;
+
+    // Members waiting to be killed; element 0 is killed next.
+    std::vector<eng::Ref<PlacementBehaviour>> killList;
+
+    void Awake() override;
+    static void Describe(eng::TypeBuilder<KillManager>& b);
+};
