@@ -263,8 +263,15 @@ void RigidSpace::setSettings(Id id, const BodySettings& settings) {
     Object& o = objects_[id];
     const BodySettings s = sanitized(settings);
     if (s == o.settings) return;
+    const bool wasKinematic = o.settings.kinematic;
     o.settings = s;
     applySettings(id, o);
+    if (wasKinematic && !s.kinematic) {
+        // A kinematic body's velocity only described its last move; it starts dynamic at rest.
+        auto* rb = static_cast<btRigidBody*>(o.object);
+        rb->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rb->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
 }
 
 const BodySettings& RigidSpace::settings(Id id) const {
@@ -344,6 +351,15 @@ glm::vec3 RigidSpace::gravity() const { return toGlm(world_->getGravity()); }
 
 void RigidSpace::step(float dt) {
     entered_.clear();
+    if (dt > 0.0f && dt != fixedStep_) {
+        // Drag is converted for one step length; a new step length converts it again.
+        fixedStep_ = dt;
+        for (Object& o : objects_) {
+            if (!o.alive || !o.body) continue;
+            static_cast<btRigidBody*>(o.object)->setDamping(dampingFor(o.settings.drag, fixedStep_),
+                                                            dampingFor(o.settings.angularDrag, fixedStep_));
+        }
+    }
     if (dt > 0.0f) {
         world_->stepSimulation(dt, 0);  // exactly one step of dt
         readContacts();

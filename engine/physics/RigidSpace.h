@@ -44,6 +44,7 @@ public:
         glm::vec3 normal{0.0f};  // unit normal pointing from b toward a
     };
 
+    // `fixedStep` is the step length drag is converted for (a step of another length converts again).
     explicit RigidSpace(float fixedStep = 0.02f);
     ~RigidSpace();
     RigidSpace(const RigidSpace&) = delete;

@@ -1,0 +1,372 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+template <class T>
+void setAt(std::vector<T*>& v, uint32_t index, T* value) {
+    if (v.size() <= index) v.resize(index + 1, nullptr);
+    v[index] = value;
+}
+
+template <class T>
+void swapRemove(std::vector<T*>& v, size_t index, size_t T::*slot) {
+    T* last = v.back();
+    v[index] = last;
+    last->*slot = index;
+    v.pop_back();
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() : rigid_(0.02f) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsSystem::addCollider(Collider& c) {
+    if (c.triggerId_ != Collider::kNoId) return;
+    c.triggerId_ = triggers_.add(c.worldShape(), c.isTrigger);
+    setAt(triggerOwner_, c.triggerId_, &c);
+    c.lastTrigger_ = c.isTrigger;
+    c.index_ = colliders_.size();
+    colliders_.push_back(&c);
+    resolve(c);
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+    if (c.triggerId_ == Collider::kNoId) return;
+    if (c.body_) detachPart(c);
+    if (c.staticId_ != Collider::kNoId) removeStatic(c);
+    const TriggerSpace::Id id = c.triggerId_;
+    const std::vector<TriggerSpace::Pair> ended = triggers_.remove(id);
+    triggerOwner_[id] = nullptr;
+    c.triggerId_ = Collider::kNoId;
+    swapRemove(colliders_, c.index_, &Collider::index_);
+    for (const TriggerSpace::Pair& p : ended) {
+        const TriggerSpace::Id otherId = p.other(id);
+        Collider* other = triggerOwner_[otherId];
+        if (!other) continue;
+        if (dispatching_) {
+            if (entryRaised(p)) leaveNow_.push_back({&c, other});
+        } else {
+            leaveLater_.push_back({&c, other});
+        }
+    }
+}
+
+void PhysicsSystem::addBody(Rigidbody& rb) {
+    if (rb.bodyId_ != Rigidbody::kNoId) return;
+    const Pose pose = Pose::world(rb.transform());
+    rb.applied_ = rb.settingsFromFields();
+    rb.bodyId_ = rigid_.addBody(rb.applied_, pose.position, pose.rotation, {});
+    setAt(bodyOwner_, rb.bodyId_, &rb);
+    rb.syncedPosition_ = pose.position;
+    rb.syncedRotation_ = pose.rotation;
+    rb.partsDirty_ = true;
+    rb.index_ = bodies_.size();
+    bodies_.push_back(&rb);
+    // Colliders below it now move with it.
+    for (Collider* c : rb.entity().getComponentsInChildren<Collider>(true)) {
+        if (c->triggerId_ != Collider::kNoId) resolve(*c);
+    }
+}
+
+void PhysicsSystem::removeBody(Rigidbody& rb) {
+    if (rb.bodyId_ == Rigidbody::kNoId) return;
+    rigid_.remove(rb.bodyId_);
+    bodyOwner_[rb.bodyId_] = nullptr;
+    rb.bodyId_ = Rigidbody::kNoId;
+    swapRemove(bodies_, rb.index_, &Rigidbody::index_);
+    for (Collider* c : std::vector<Collider*>(rb.parts_)) detachPart(*c);
+    rb.partShapes_.clear();
+    // Its colliders become static solids or parts of a body further up; a dying entity's are
+    // left alone (they unregister next).
+    if (rb.entity().pendingDestroy()) return;
+    for (Collider* c : rb.entity().getComponentsInChildren<Collider>(true)) {
+        if (c->triggerId_ != Collider::kNoId && !c->entity().pendingDestroy()) resolve(*c);
+    }
+}
+
+void PhysicsSystem::applySettings(Rigidbody& rb) {
+    if (rb.bodyId_ == Rigidbody::kNoId) return;
+    const BodySettings s = rb.settingsFromFields();
+    if (s == rb.applied_) return;
+    rb.applied_ = s;
+    rigid_.setSettings(rb.bodyId_, s);
+}
+
+Rigidbody* PhysicsSystem::liveBodyFor(const Collider& c) const {
+    for (const Entity* e = &c.entity(); e;) {
+        for (const auto& comp : e->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->bodyId_ != Rigidbody::kNoId) return rb;
+        }
+        const Transform* parent = e->transform().parent();
+        e = parent ? &parent->entity() : nullptr;
+    }
+    return nullptr;
+}
+
+uint32_t PhysicsSystem::groupFor(const Collider& c) const {
+    const Rigidbody* rb = liveBodyFor(c);
+    const Entity& owner = rb ? rb->entity() : c.entity();
+    return owner.id().index + 1;
+}
+
+// Puts a collider where it belongs: a trigger only in the trigger space, a solid also in the
+// dynamics world, as part of the nearest body or else as a static solid.
+void PhysicsSystem::resolve(Collider& c) {
+    Rigidbody* rb = liveBodyFor(c);
+    triggers_.setGroup(c.triggerId_, (rb ? rb->entity() : c.entity()).id().index + 1);
+    Rigidbody* wantBody = c.isTrigger ? nullptr : rb;
+    if (c.body_ != wantBody) {
+        if (c.body_) detachPart(c);
+        if (wantBody) attachPart(c, *wantBody);
+    }
+    const bool wantStatic = !c.isTrigger && !rb;
+    if (wantStatic && c.staticId_ == Collider::kNoId) addStatic(c);
+    if (!wantStatic && c.staticId_ != Collider::kNoId) removeStatic(c);
+}
+
+void PhysicsSystem::attachPart(Collider& c, Rigidbody& rb) {
+    rb.parts_.push_back(&c);
+    rb.partsDirty_ = true;
+    c.body_ = &rb;
+}
+
+void PhysicsSystem::detachPart(Collider& c) {
+    Rigidbody& rb = *c.body_;
+    rb.parts_.erase(std::remove(rb.parts_.begin(), rb.parts_.end(), &c), rb.parts_.end());
+    rb.partsDirty_ = true;
+    c.body_ = nullptr;
+}
+
+void PhysicsSystem::addStatic(Collider& c) {
+    c.staticShape_ = c.worldShape();
+    c.staticId_ = rigid_.addStatic(c.staticShape_);
+    setAt(staticOwner_, c.staticId_, &c);
+    c.staticIndex_ = statics_.size();
+    statics_.push_back(&c);
+}
+
+void PhysicsSystem::removeStatic(Collider& c) {
+    rigid_.remove(c.staticId_);
+    staticOwner_[c.staticId_] = nullptr;
+    c.staticId_ = Collider::kNoId;
+    swapRemove(statics_, c.staticIndex_, &Collider::staticIndex_);
+}
+
+std::vector<Collider*> PhysicsSystem::overlapping(const Collider& collider) const {
+    std::vector<Collider*> out;
+    if (collider.triggerId_ == Collider::kNoId) return out;
+    for (TriggerSpace::Id id : triggers_.partnersOf(collider.triggerId_)) out.push_back(triggerOwner_[id]);
+    return out;
+}
+
+void PhysicsSystem::sceneUnloaded() {
+    leaveNow_.clear();
+    leaveLater_.clear();
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::fixedStep(float dt) {
+    syncBeforeStep();
+    rigid_.step(dt);
+    writeBackBodies();
+    syncTriggerShapes();
+    triggers_.step();
+
+    exits_.clear();
+    enters_.clear();
+    collisions_.clear();
+    for (const TriggerSpace::Pair& p : triggers_.exited()) {
+        exits_.push_back({triggerOwner_[p.a], triggerOwner_[p.b], p.a, p.b});
+    }
+    for (const TriggerSpace::Pair& p : triggers_.entered()) {
+        enters_.push_back({triggerOwner_[p.a], triggerOwner_[p.b], p.a, p.b});
+    }
+    for (const RigidSpace::Contact& contact : rigid_.contactsEntered()) {
+        Collider* a = colliderOfContact(contact.a, contact.partA);
+        Collider* b = colliderOfContact(contact.b, contact.partB);
+        if (a && b) collisions_.push_back({a, b, a->triggerId_, b->triggerId_, contact});
+    }
+    dispatch();
+}
+
+void PhysicsSystem::syncBeforeStep() {
+    for (Collider* c : colliders_) {
+        if (c->isTrigger == c->lastTrigger_) continue;
+        c->lastTrigger_ = c->isTrigger;
+        triggers_.setTrigger(c->triggerId_, c->isTrigger);
+        resolve(*c);
+    }
+    for (Collider* c : statics_) {
+        const WorldShape s = c->worldShape();
+        if (s == c->staticShape_) continue;
+        WorldShape moved = c->staticShape_;
+        moved.center = s.center;
+        moved.rotation = s.rotation;
+        if (moved == s) {
+            rigid_.setPose(c->staticId_, s.center, s.rotation);
+        } else {
+            rigid_.setStaticShape(c->staticId_, s);
+        }
+        c->staticShape_ = s;
+    }
+    for (Rigidbody* rb : bodies_) {
+        applySettings(*rb);
+        syncBodyParts(*rb);
+        const Pose pose = Pose::world(rb->transform());
+        bool moved = pose.position != rb->syncedPosition_ || pose.rotation != rb->syncedRotation_;
+        glm::vec3 position = pose.position;
+        glm::quat rotation = pose.rotation;
+        if (rb->hasMovePosition_) position = rb->movePosition_, moved = true;
+        if (rb->hasMoveRotation_) rotation = rb->moveRotation_, moved = true;
+        if (!moved) continue;
+        rigid_.setPose(rb->bodyId_, position, rotation);
+        rb->syncedPosition_ = pose.position;
+        rb->syncedRotation_ = pose.rotation;
+    }
+}
+
+void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
+    partScratch_.clear();
+    for (const Collider* c : rb.parts_) partScratch_.push_back(c->shapeIn(Pose::relativeTo(c->transform(), rb.transform())));
+    if (!rb.partsDirty_ && partScratch_ == rb.partShapes_) return;
+    rigid_.setParts(rb.bodyId_, partScratch_);
+    rb.partShapes_ = partScratch_;
+    rb.partsDirty_ = false;
+}
+
+void PhysicsSystem::writeBackBodies() {
+    for (Rigidbody* rb : bodies_) {
+        const bool moveOrdered = rb->hasMovePosition_ || rb->hasMoveRotation_;
+        if (!rb->applied_.kinematic || moveOrdered) {
+            Transform& t = rb->transform();
+            t.setPosition(rigid_.position(rb->bodyId_));
+            t.setRotation(rigid_.rotation(rb->bodyId_));
+            const Pose pose = Pose::world(t);
+            rb->syncedPosition_ = pose.position;
+            rb->syncedRotation_ = pose.rotation;
+        }
+        rb->hasMovePosition_ = false;
+        rb->hasMoveRotation_ = false;
+    }
+}
+
+void PhysicsSystem::syncTriggerShapes() {
+    for (Collider* c : colliders_) triggers_.setShape(c->triggerId_, c->worldShape());
+}
+
+Collider* PhysicsSystem::colliderOfContact(RigidSpace::Id id, int part) const {
+    if (id < bodyOwner_.size() && bodyOwner_[id]) {
+        const std::vector<Collider*>& parts = bodyOwner_[id]->parts_;
+        if (parts.empty()) return nullptr;
+        return part >= 0 && part < static_cast<int>(parts.size()) ? parts[part] : parts[0];
+    }
+    return id < staticOwner_.size() ? staticOwner_[id] : nullptr;
+}
+
+// ---------------------------------------------------------------- events
+
+bool PhysicsSystem::live(const Collider* c, TriggerSpace::Id id) const { return c->triggerId_ == id; }
+
+// Whether the pair's entry has been (or is being) raised: both sides of an entry are always
+// told, so a pair at the cursor counts as seen.
+bool PhysicsSystem::entryRaised(const TriggerSpace::Pair& pair) const {
+    auto it = std::lower_bound(enters_.begin(), enters_.end(), pair, [](const TriggerEvent& e, const TriggerSpace::Pair& p) {
+        return e.ia != p.a ? e.ia < p.a : e.ib < p.b;
+    });
+    if (it == enters_.end() || it->ia != pair.a || it->ib != pair.b) return true;  // entered in an earlier step
+    return it - enters_.begin() <= enterCursor_;
+}
+
+template <class F>
+void PhysicsSystem::deliver(Collider& self, F&& call) {
+    std::vector<ObjectId> receivers;
+    for (const auto& comp : self.entity().components()) receivers.push_back(comp->id());
+    const Rigidbody* rb = liveBodyFor(self);
+    if (rb && &rb->entity() != &self.entity()) {
+        for (const auto& comp : rb->entity().components()) receivers.push_back(comp->id());
+    }
+    for (ObjectId id : receivers) {
+        Component* comp = world().componentAt(id);
+        if (comp && comp->isActiveAndEnabled()) call(*comp);
+    }
+}
+
+void PhysicsSystem::raiseTrigger(Collider& self, Collider& other, bool enter) {
+    if (enter) {
+        deliver(self, [&](Component& comp) { comp.OnTriggerEnter(other); });
+    } else {
+        deliver(self, [&](Component& comp) { comp.OnTriggerExit(other); });
+    }
+}
+
+void PhysicsSystem::raiseCollision(Collider& self, Collider& other, const RigidSpace::Contact& contact, bool selfIsA) {
+    Collision collision;
+    collision.entity = &other.entity();
+    collision.collider = &other;
+    collision.rigidbody = other.body_;
+    collision.point = contact.point;
+    collision.normal = selfIsA ? contact.normal : -contact.normal;
+    deliver(self, [&](Component& comp) { comp.OnCollisionEnter(collision); });
+}
+
+void PhysicsSystem::deliverLeaveExits(std::vector<LeaveExit>& queue) {
+    for (const LeaveExit& le : queue) {
+        Collider* left = le.left.get();
+        Collider* receiver = le.receiver.get();
+        if (!left || !receiver || receiver->triggerId_ == Collider::kNoId) continue;
+        raiseTrigger(*receiver, *left, false);
+    }
+}
+
+void PhysicsSystem::dispatch() {
+    dispatching_ = true;
+    enterCursor_ = -1;
+    std::vector<LeaveExit> earlier;
+    earlier.swap(leaveLater_);
+    deliverLeaveExits(earlier);
+
+    // Each event goes to both sides of its pair once its sides are decided at its start; what a
+    // callback disables affects the later events only.
+    for (const TriggerEvent& e : exits_) {
+        const bool toA = live(e.a, e.ia);
+        const bool toB = live(e.b, e.ib);
+        if (toA) raiseTrigger(*e.a, *e.b, false);
+        if (toB) raiseTrigger(*e.b, *e.a, false);
+    }
+    for (size_t i = 0; i < enters_.size(); ++i) {
+        const TriggerEvent& e = enters_[i];
+        enterCursor_ = static_cast<long>(i);
+        if (!live(e.a, e.ia) || !live(e.b, e.ib)) continue;
+        raiseTrigger(*e.a, *e.b, true);
+        raiseTrigger(*e.b, *e.a, true);
+    }
+    enterCursor_ = static_cast<long>(enters_.size());
+    for (const CollisionEvent& e : collisions_) {
+        if (!live(e.a, e.ia) || !live(e.b, e.ib)) continue;
+        raiseCollision(*e.a, *e.b, e.contact, true);
+        raiseCollision(*e.b, *e.a, e.contact, false);
+    }
+    while (!leaveNow_.empty()) {
+        std::vector<LeaveExit> now;
+        now.swap(leaveNow_);
+        deliverLeaveExits(now);
+    }
+    dispatching_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,347 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace {
+
+using eng::BoxCollider;
+using eng::CapsuleCollider;
+using eng::Collider;
+using eng::Entity;
+using eng::Rigidbody;
+using Log = std::vector<std::string>;
+
+Log g_log;
+
+// Writes "self+other" for entries, "self-other" for exits and "self*other" for collision
+// entries; runs `onEnter` (if set) inside its entry callback.
+class PhysicsProbe : public eng::Component {
+public:
+    static void Describe(eng::TypeBuilder<PhysicsProbe>&) {}
+    void OnTriggerEnter(Collider& other) override {
+        g_log.push_back(name() + "+" + other.name());
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override { g_log.push_back(name() + "-" + other.name()); }
+    void OnCollisionEnter(const eng::Collision& c) override {
+        g_log.push_back(name() + "*" + c.collider->name());
+        lastCollision = c;
+    }
+    std::function<void(Collider&)> onEnter;
+    eng::Collision lastCollision;
+};
+ENG_REGISTER_COMPONENT(PhysicsProbe);
+
+class PhysicsWorld : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+
+    // An entity with a probe and a box volume of `size` at `p`.
+    Entity* box(const std::string& name, const glm::vec3& p, const glm::vec3& size, bool trigger = true) {
+        Entity* e = world.createEntity(name);
+        e->transform().setPosition(p);
+        auto* c = e->addComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        e->addComponent<PhysicsProbe>();
+        return e;
+    }
+    // A crowd member: a small trigger box, as the stickman template carries.
+    Entity* member(const std::string& name, const glm::vec3& p) { return box(name, p, glm::vec3(0.2f, 0.5f, 0.2f)); }
+    // Runs frames of one physics step each; returns what they logged.
+    Log frames(int n = 1) {
+        g_log.clear();
+        for (int i = 0; i < n; ++i) world.step(0.02f);
+        return g_log;
+    }
+    static void moveBy(Entity* e, const glm::vec3& d) { e->transform().setPosition(e->transform().position() + d); }
+
+    eng::World world;
+};
+
+TEST_F(PhysicsWorld, MemberMovedByTransformEntersAndExitsARestingGate) {
+    Entity* gate = box("Gate", {0, 0, 2}, {2, 1, 0.2f});
+    Entity* m = member("M", {0, 0, 0});
+    EXPECT_EQ(frames(), Log{});
+    Log all;
+    for (int i = 0; i < 50; ++i) {
+        moveBy(m, {0, 0, 0.084f});
+        for (const std::string& s : frames()) all.push_back(s);
+    }
+    EXPECT_EQ(all, (Log{"Gate+M", "M+Gate", "Gate-M", "M-Gate"}));
+    EXPECT_TRUE(world.system<eng::PhysicsSystem>().overlapping(*gate->getComponent<BoxCollider>()).empty());
+}
+
+TEST_F(PhysicsWorld, MovingHazardMeetsMovingMemberAndOnlyTheOverlapCounts) {
+    Entity* hazard = box("Hazard", {3, 0, 1.5f}, {0.5f, 0.5f, 0.5f});
+    Entity* m = member("M", {0, 0, 0});
+    Entity* bystander = member("B", {-3, 0, 2});  // never reached
+    (void)bystander;
+    Log all;
+    for (int i = 0; i < 40; ++i) {
+        moveBy(hazard, {-0.1f, 0, 0});
+        moveBy(m, {0, 0, 0.05f});
+        for (const std::string& s : frames()) all.push_back(s);
+    }
+    EXPECT_EQ(all, (Log{"Hazard+M", "M+Hazard", "Hazard-M", "M-Hazard"}));
+}
+
+TEST_F(PhysicsWorld, VolumeEnabledOrSpawnedInsideEntersAtTheNextStep) {
+    Entity* area = box("Area", {0, 0, 0}, {4, 4, 4});
+    auto* areaCollider = area->getComponent<BoxCollider>();
+    areaCollider->setEnabled(false);
+    member("M", {0, 0, 0});
+    EXPECT_EQ(frames(), Log{});
+    areaCollider->setEnabled(true);
+    EXPECT_TRUE(g_log.empty()) << "nothing at once";
+    EXPECT_EQ(frames(), (Log{"Area+M", "M+Area"}));
+    member("Late", {1, 0, 1});
+    EXPECT_EQ(frames(), (Log{"Area+Late", "Late+Area"}));
+    EXPECT_EQ(frames(3), Log{}) << "staying inside raises nothing";
+}
+
+TEST_F(PhysicsWorld, DisablingInsideACallbackDropsTheRestOfThatStepForIt) {
+    // Two members reach a one-shot gate in the same step; the gate switches itself off at the
+    // first entry, as the game's gates do.
+    member("A", {-0.5f, 0, 0});
+    member("B", {0.5f, 0, 0});
+    Entity* gate = box("Gate", {0, 0, 0}, {2, 1, 0.2f});
+    auto* gateCollider = gate->getComponent<BoxCollider>();
+    gate->getComponent<PhysicsProbe>()->onEnter = [&](Collider&) { gateCollider->setEnabled(false); };
+    // A's pair comes first: A hears of the gate, then the gate of A, which switches it off. B's
+    // entry is dropped on both sides; A, which saw the entry, gets its exit at the end of the
+    // same step's events.
+    EXPECT_EQ(frames(), (Log{"A+Gate", "Gate+A", "A-Gate"}));
+    EXPECT_EQ(frames(2), Log{});
+}
+
+TEST_F(PhysicsWorld, BothSidesHearAnEntryEvenWhenTheFirstSwitchesItselfOff) {
+    // The stack group comes first in the pair: it switches itself off at the touch, and the
+    // member still hears of the group in the same event (then gets its exit).
+    Entity* group = box("Group", {0, 0, 0}, {2, 1, 0.2f});
+    auto* groupCollider = group->getComponent<BoxCollider>();
+    group->getComponent<PhysicsProbe>()->onEnter = [&](Collider&) { groupCollider->setEnabled(false); };
+    member("A", {0, 0, 0});
+    member("B", {0.5f, 0, 0});
+    EXPECT_EQ(frames(), (Log{"Group+A", "A+Group", "A-Group"}));
+    EXPECT_EQ(frames(), Log{});
+}
+
+TEST_F(PhysicsWorld, DisablingOutsideCallbacksExitsAtTheNextStepOnTheOtherSideOnly) {
+    Entity* area = box("Area", {0, 0, 0}, {4, 4, 4});
+    Entity* m = member("M", {0, 0, 0});
+    frames();
+    g_log.clear();
+    area->getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_TRUE(g_log.empty()) << "nothing at once";
+    EXPECT_EQ(frames(), Log{"M-Area"});
+    // Deactivating the other side's entity does the same.
+    area->getComponent<BoxCollider>()->setEnabled(true);
+    EXPECT_EQ(frames(), (Log{"Area+M", "M+Area"}));
+    m->setActive(false);
+    EXPECT_EQ(frames(), Log{"Area-M"});
+    m->setActive(true);
+    EXPECT_EQ(frames(), (Log{"Area+M", "M+Area"}));
+}
+
+TEST_F(PhysicsWorld, DestroyingEndsPairsSilently) {
+    Entity* area = box("Area", {0, 0, 0}, {4, 4, 4});
+    Entity* a = member("A", {0, 0, 0});
+    member("B", {1, 0, 0});
+    member("C", {-1, 0, 0});
+    frames();
+    world.destroy(a);
+    EXPECT_EQ(frames(2), Log{});
+    // Disabled during a frame and destroyed at its end, before any step: still nothing.
+    auto* b = world.find("B")->getComponent<BoxCollider>();
+    b->setEnabled(false);
+    world.destroy(b);
+    world.step(0.0f);  // a frame without a physics step
+    EXPECT_EQ(frames(2), Log{});
+    // Only the collider component destroyed: the entity stays, its pairs end silently.
+    world.destroy(area->getComponent<BoxCollider>());
+    EXPECT_EQ(frames(2), Log{});
+    EXPECT_NE(world.find("Area"), nullptr);
+}
+
+TEST_F(PhysicsWorld, DestructionTakesEffectAtTheFrameEndSoAStepBeforeItStillCounts) {
+    Entity* area = box("Area", {0, 0, 0}, {4, 4, 4});
+    member("M", {0, 0, 0});
+    frames();
+    // Disabled and destroyed before this frame's step: the exit is raised in that step, while
+    // the collider still exists.
+    auto* c = area->getComponent<BoxCollider>();
+    c->setEnabled(false);
+    world.destroy(c);
+    EXPECT_EQ(frames(2), Log{"M-Area"});
+}
+
+TEST_F(PhysicsWorld, TriggerAndSolidPairButTwoStaticSolidsDoNot) {
+    box("Wall", {0, 0, 0}, {1, 1, 1}, false);
+    box("Floor", {0, -0.5f, 0}, {4, 0.2f, 4}, false);
+    member("M", {0.6f, 0, 0});
+    EXPECT_EQ(frames(), (Log{"Wall+M", "M+Wall"}));
+}
+
+TEST_F(PhysicsWorld, BodyPulledTowardATargetCollidesOnceAndMovesItsTransform) {
+    // The clash-zone set-up: a member gets a body with drag 10 and frozen rotation, then its
+    // capsule is switched on; every step its velocity is set toward a gathering point.
+    Entity* enemy = world.createEntity("Enemy");
+    enemy->transform().setPosition({0, 0, 3});
+    enemy->addComponent<CapsuleCollider>()->radius = 0.25f;
+    enemy->getComponent<CapsuleCollider>()->height = 1.0f;
+    auto* enemyBody = enemy->addComponent<Rigidbody>();
+    enemyBody->useGravity = false;
+    enemyBody->drag = 10.0f;
+    enemyBody->mass = 1000.0f;
+    enemy->addComponent<PhysicsProbe>();
+
+    Entity* m = world.createEntity("M");
+    auto* capsule = m->addComponent<CapsuleCollider>();
+    capsule->radius = 0.25f;
+    capsule->height = 1.0f;
+    capsule->setEnabled(false);
+    m->addComponent<PhysicsProbe>();
+    frames();
+    auto* rb = m->addComponent<Rigidbody>();
+    rb->drag = 10.0f;
+    rb->useGravity = false;
+    rb->constraints = eng::RigidbodyConstraints::FreezeRotation;
+    capsule->setEnabled(true);
+
+    const glm::vec3 target(0, 0, 3);
+    Log all;
+    for (int i = 0; i < 100; ++i) {
+        rb->setVelocity((target - m->transform().position()) * 10.0f);
+        enemyBody->setVelocity(glm::vec3(0.0f));
+        for (const std::string& s : frames()) all.push_back(s);
+    }
+    EXPECT_EQ(all, (Log{"Enemy*M", "M*Enemy"}));
+    // Stopped by the enemy's capsule: centres one diameter apart, rotation untouched.
+    EXPECT_NEAR(m->transform().position().z, enemy->transform().position().z - 0.5f, 0.02f);
+    EXPECT_NEAR(std::abs(m->transform().rotation().w), 1.0f, 1e-5f);
+    const eng::Collision& hit = m->getComponent<PhysicsProbe>()->lastCollision;
+    EXPECT_EQ(hit.entity, enemy);
+    EXPECT_EQ(hit.rigidbody, enemyBody);
+    EXPECT_LT(hit.normal.z, -0.9f) << "points from the enemy toward the member";
+
+    // Removing the body leaves the member where it is, as a static solid again.
+    world.destroy(rb);
+    frames();
+    const glm::vec3 stay = m->transform().position();
+    frames(5);
+    EXPECT_EQ(m->transform().position(), stay);
+    EXPECT_EQ(capsule->attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsWorld, MovingTheTransformTeleportsABodyAndKinematicFollowsIt) {
+    Entity* e = world.createEntity("Part");
+    e->addComponent<eng::SphereCollider>()->radius = 0.2f;
+    auto* rb = e->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    frames(10);
+    EXPECT_EQ(e->transform().position(), glm::vec3(0.0f)) << "kinematic: gravity does nothing";
+    e->transform().setPosition({1, 2, 3});
+    frames();
+    EXPECT_EQ(rb->position(), glm::vec3(1, 2, 3));
+    // Made dynamic and pushed once, as the game's ring parts are.
+    rb->isKinematic = false;
+    rb->useGravity = false;
+    rb->AddForce({0, 0, 300});
+    frames();
+    EXPECT_NEAR(rb->velocity().z, 300.0f * 0.02f, 1e-3f);
+    EXPECT_GT(e->transform().position().z, 3.0f);
+}
+
+TEST_F(PhysicsWorld, TriggerOnAChildOfABodyReportsToTheBodyEntityToo) {
+    Entity* root = world.createEntity("Root");
+    root->addComponent<PhysicsProbe>();
+    auto* rb = root->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    Entity* child = world.createEntity("Sensor", &root->transform());
+    child->transform().setLocalPosition({0, 0, 2});
+    child->addComponent<eng::SphereCollider>()->isTrigger = true;
+    child->addComponent<PhysicsProbe>();
+    // A solid of the same body, overlapping its own sensor: they never pair.
+    root->addComponent<BoxCollider>()->size = glm::vec3(1, 1, 3.5f);
+    box("Pad", {0, 0, 2.8f}, {1, 1, 1});
+    EXPECT_EQ(frames(), (Log{"Sensor+Pad", "Root+Pad", "Pad+Sensor"}));
+    EXPECT_EQ(child->getComponent<eng::SphereCollider>()->attachedRigidbody(), rb);
+}
+
+struct ShapeCase {
+    std::string name;
+    std::string component;  // scene JSON of the collider
+    glm::vec3 scale;
+    glm::vec3 eulerDegrees;
+    glm::vec3 boundsMin;
+    glm::vec3 boundsMax;
+};
+
+class ColliderShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ColliderShapes, FollowTheTransformAndTheFields) {
+    const ShapeCase& c = GetParam();
+    eng::World world;
+    nlohmann::json spec = {{"name", "E"},
+                           {"position", {1, 2, 3}},
+                           {"rotation", {c.eulerDegrees.x, c.eulerDegrees.y, c.eulerDegrees.z}},
+                           {"scale", {c.scale.x, c.scale.y, c.scale.z}},
+                           {"components", {nlohmann::json::parse(c.component)}}};
+    std::vector<std::string> errors;
+    Entity* e = eng::SceneLoader::build(world, "shapes.json", spec, nullptr, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const eng::Bounds b = e->getComponent<Collider>()->bounds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(b.min[i], c.boundsMin[i], 1e-4f) << "axis " << i;
+        EXPECT_NEAR(b.max[i], c.boundsMax[i], 1e-4f) << "axis " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColliderShapes,
+    ::testing::Values(
+        ShapeCase{"BoxScaledWithCenter", R"({"type":"BoxCollider","center":[1,0,0],"size":[1,2,3]})", {2, 1, 1},
+                  {0, 0, 0}, {2.0f, 1.0f, 1.5f}, {4.0f, 3.0f, 4.5f}},
+        ShapeCase{"BoxTurnedAboutY", R"({"type":"BoxCollider","size":[2,2,0]})", {1, 1, 1}, {0, 90, 0},
+                  {1.0f, 1.0f, 2.0f}, {1.0f, 3.0f, 4.0f}},
+        ShapeCase{"SphereTakesTheLargestStretch", R"({"type":"SphereCollider","radius":0.5})", {1, 3, 2},
+                  {0, 0, 0}, {-0.5f, 0.5f, 1.5f}, {2.5f, 3.5f, 4.5f}},
+        ShapeCase{"CapsuleAlongZ", R"({"type":"CapsuleCollider","radius":0.5,"height":4,"direction":2,"isTrigger":true})",
+                  {1, 1, 1}, {0, 0, 0}, {0.5f, 1.5f, 1.0f}, {1.5f, 2.5f, 5.0f}},
+        ShapeCase{"ShortCapsuleIsASphere", R"({"type":"CapsuleCollider","radius":0.5,"height":0.2})", {1, 1, 1},
+                  {0, 0, 0}, {0.5f, 1.5f, 2.5f}, {1.5f, 2.5f, 3.5f}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsScene, RigidbodyFieldsLoadByName) {
+    eng::World world;
+    nlohmann::json spec = nlohmann::json::parse(R"({"name":"Enemy","components":[
+        {"type":"CapsuleCollider","radius":0.2,"height":1},
+        {"type":"Rigidbody","mass":2,"drag":10,"angularDrag":0,"useGravity":false,"isKinematic":true,"constraints":112}]})");
+    std::vector<std::string> errors;
+    Entity* e = eng::SceneLoader::build(world, "enemy.json", spec, nullptr, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto* rb = e->getComponent<Rigidbody>();
+    EXPECT_EQ(rb->mass, 2.0f);
+    EXPECT_EQ(rb->drag, 10.0f);
+    EXPECT_FALSE(rb->useGravity);
+    EXPECT_TRUE(rb->isKinematic);
+    EXPECT_EQ(rb->constraints, eng::RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(e->getComponent<Collider>()->attachedRigidbody(), rb);
+}
+
+}  // namespace
