@@ -117,12 +117,6 @@ Rigidbody* PhysicsSystem::liveBodyFor(const Collider& c) const {
     return nullptr;
 }
 
-uint32_t PhysicsSystem::groupFor(const Collider& c) const {
-    const Rigidbody* rb = liveBodyFor(c);
-    const Entity& owner = rb ? rb->entity() : c.entity();
-    return owner.id().index + 1;
-}
-
 // Puts a collider where it belongs: a trigger only in the trigger space, a solid also in the
 // dynamics world, as part of the nearest body or else as a static solid.
 void PhysicsSystem::resolve(Collider& c) {

@@ -96,7 +96,6 @@ private:
     };
 
     Rigidbody* liveBodyFor(const Collider& c) const;
-    uint32_t groupFor(const Collider& c) const;
     void resolve(Collider& c);
     void attachPart(Collider& c, Rigidbody& rb);
     void detachPart(Collider& c);

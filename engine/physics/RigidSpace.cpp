@@ -160,7 +160,7 @@ RigidSpace::Id RigidSpace::addBody(const BodySettings& settings, const glm::vec3
     rb->setInterpolationWorldTransform(rb->getWorldTransform());
     rb->setUserIndex(static_cast<int>(id));
     o.object = rb;
-    applySettings(id, o);
+    applySettings(o);
     return id;
 }
 
@@ -200,8 +200,7 @@ void RigidSpace::remove(Id id) {
 }
 
 // Mass, flags and factors can only change safely while the body is out of the world.
-void RigidSpace::applySettings(Id id, Object& o) {
-    (void)id;
+void RigidSpace::applySettings(Object& o) {
     auto* rb = static_cast<btRigidBody*>(o.object);
     if (rb->getBroadphaseHandle()) world_->removeRigidBody(rb);
     const BodySettings& s = o.settings;
@@ -241,7 +240,7 @@ void RigidSpace::setParts(Id id, const std::vector<WorldShape>& parts) {
     auto* rb = static_cast<btRigidBody*>(o.object);
     world_->removeRigidBody(rb);
     buildBodyShape(o, parts);
-    applySettings(id, o);
+    applySettings(o);
 }
 
 void RigidSpace::setStaticShape(Id id, const WorldShape& shape) {
@@ -265,7 +264,7 @@ void RigidSpace::setSettings(Id id, const BodySettings& settings) {
     if (s == o.settings) return;
     const bool wasKinematic = o.settings.kinematic;
     o.settings = s;
-    applySettings(id, o);
+    applySettings(o);
     if (wasKinematic && !s.kinematic) {
         // A kinematic body's velocity only described its last move; it starts dynamic at rest.
         auto* rb = static_cast<btRigidBody*>(o.object);

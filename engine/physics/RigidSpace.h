@@ -103,7 +103,7 @@ private:
     };
     void freeShapes(Object& o);
     void buildBodyShape(Object& o, const std::vector<WorldShape>& parts);
-    void applySettings(Id id, Object& o);
+    void applySettings(Object& o);
     void readContacts();
     bool withinSeparationGap(Id a, Id b) const;
     std::vector<WorldShape> worldParts(Id id) const;
