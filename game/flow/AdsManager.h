@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+// Paces interstitial advertisements and starts the advertisement service. The first one created
+// registers and survives scene loads, so its timer runs across levels; copies made by later loads of
+// the level scene only start the service again.
+class AdsManager : public eng::Component {
+public:
+    // The registered instance (the first live one).
+    static eng::Ref<AdsManager> instance;
+
+    float interstitialTimeLimit = 30.0f;  // seconds between interstitials, from remote tuning
+    float interstitialTimer = 0.0f;       // seconds since the last interstitial or finished rewarded video
+    std::string _appKey = "8e3b1f07a";    // app key of the advertisement service
+
+    // Puts up the banner; runs when the advertisement service has initialised.
+    void LoadBanner();
+    // Starts the interstitial pacing over; runs when an interstitial closes.
+    void ResetInterstitialTimer();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void Describe(eng::TypeBuilder<AdsManager>& b);
+
+private:
+    int sdkInitializedSubscription_ = 0;
+    int interstitialClosedSubscription_ = 0;
+};

@@ -1,0 +1,116 @@
+#include "game/flow/GameManager.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/tween/EntityTweens.h"
+#include "game/flow/AdsManager.h"
+#include "game/flow/RemoteManager.h"
+#include "game/flow/SceneLookup.h"
+#include "game/flow/SceneManagement.h"
+#include "game/flow/Vocabulary.h"
+#include "game/publisher/BRAdvertisementManager.h"
+#include "game/publisher/ReviewManager.h"
+#include "game/publisher/Vantor.h"
+
+ENG_REGISTER_COMPONENT(GameManager);
+
+eng::Ref<GameManager> GameManager::instance;
+
+namespace {
+
+// The panel under "Menu/MenuCanvas" with this name, or nothing.
+eng::Entity* menuPanel(eng::World& world, const char* panelName) {
+    eng::Entity* menu = world.find(EntityName::Menu);
+    eng::Transform* canvas = menu ? menu->transform().find(EntityName::MenuCanvas) : nullptr;
+    eng::Transform* panel = canvas ? canvas->find(panelName) : nullptr;
+    return panel ? &panel->entity() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::Describe(eng::TypeBuilder<GameManager>& b) {
+    b.field("winPanel", &GameManager::winPanel)
+        .field("losePanel", &GameManager::losePanel)
+        .field("isPlaying", &GameManager::isPlaying);
+    b.op("CompleteLevel", &GameManager::CompleteLevel)
+        .op("FailLevel", &GameManager::FailLevel)
+        .op("ShowInterstitial", &GameManager::ShowInterstitial)
+        .op("FindAllHordeEnemyAndSetAnim", &GameManager::FindAllHordeEnemyAndSetAnim);
+}
+
+void GameManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void GameManager::Start() {
+    world().time().targetFrameRate = kFrameRateCap;
+    isPlaying = false;
+    winPanel = menuPanel(world(), EntityName::WinUI);
+    losePanel = menuPanel(world(), EntityName::LoseUI);
+    const int levelNumber = SceneManagement::loadLastIndex();
+    Vantor::LevelStarted(levelNumber);
+    if (levelNumber == 2) requestReview();
+}
+
+void GameManager::requestReview() {
+    // The manager lives as long as its request; nothing here refers to this component afterwards.
+    auto review = std::make_shared<ReviewManager>();
+    review->RequestReviewFlow([review](int error, ReviewInfo info) {
+        if (error == ReviewManager::kNoError) review->LaunchReviewFlow(info);
+    });
+}
+
+void GameManager::CompleteLevel() {
+    if (!isPlaying) return;
+    isPlaying = false;
+    if (eng::Entity* panel = winPanel.get()) {
+        panel->setActive(true);
+        float slideSeconds = kWinPanelSlideSeconds;
+        if (eng::Animator* animator = panel->getComponent<eng::Animator>()) {
+            animator->play(Anim::PanelAnim);
+            if (animator->isInState(Anim::PanelAnim)) slideSeconds = animator->currentClipLength();
+        }
+        panel->transform().setPosition(glm::vec3(0.0f));
+        panel->transform().setLocalPosition(glm::vec3(kWinPanelLocalX, 0.0f, 0.0f));
+        // The panel's animation: it slides in from there to its place in the menu.
+        eng::tween::localMoveX(panel, 0.0f, slideSeconds).ease(eng::Ease::OutBack);
+    }
+    eng::log("finish");
+    Vantor::LevelCompleted(SceneManagement::loadLastIndex());
+}
+
+void GameManager::FailLevel() {
+    if (isPlaying) {
+        SceneLookup::call(world(), "RemindManager", "LevelEndAction");
+        isPlaying = false;
+        if (eng::Entity* panel = losePanel.get()) panel->setActive(true);
+        Vantor::LevelFailed(SceneManagement::loadLastIndex());
+        SceneLookup::call(world(), "FailEventManager", "TriggerFailAreaEvent");
+        SceneLookup::call(world(), "LevelEndIncrementalButtonManager", "DeActiveStats");
+    }
+    FindAllHordeEnemyAndSetAnim();
+}
+
+void GameManager::FindAllHordeEnemyAndSetAnim() {
+    for (eng::Entity* enemy : world().findAllWithTag(Tag::HordeEnemy)) {
+        eng::Animator* animator = enemy->getComponent<eng::Animator>();
+        if (!animator) animator = enemy->getComponentInChildren<eng::Animator>();
+        if (animator) animator->setTrigger(Anim::victory);
+    }
+}
+
+void GameManager::ShowInterstitial() {
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) return;
+    BRAdvertisementManager& advertisements = BRAdvertisementManager::Instance();
+    if (!advertisements.isInterstitialReady()) return;
+    const int levelNumber = SceneManagement::loadLastIndex();
+    const RemoteManager* remote = RemoteManager::instance.get();
+    if (!remote || levelNumber < remote->interstitialStartLevel) return;
+    if (!(ads->interstitialTimer > ads->interstitialTimeLimit)) return;
+    Vantor::Event("interstitial_showed", levelNumber);
+    advertisements.showInterstitial();
+    ads->interstitialTimer = 0.0f;
+}

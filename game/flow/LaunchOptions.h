@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+// Choices a host (the simulator, a desktop or web launcher) makes before the boot scene loads.
+// The level scene reads them; nothing here is saved.
+struct LaunchOptions {
+    // Level number to play, written as the stored level number when the level scene first loads
+    // (then cleared, so "next level" goes on from it). 0 or less keeps the stored number.
+    int level = 0;
+    // Level template to spawn instead of the one the level number picks, on every load of the level
+    // scene: an asset path under the content folder ("LevelData/Level3") or a template JSON file
+    // anywhere (a QA's own file). Empty: the level's own template.
+    std::string levelTemplate;
+
+    // The one set of options of this run.
+    static LaunchOptions instance;
+};
+
+inline LaunchOptions LaunchOptions::instance{};

@@ -1,0 +1,44 @@
+#include "game/flow/SaveManager.h"
+
+#include <map>
+
+#include "game/flow/ProgressStores.h"
+
+ENG_REGISTER_COMPONENT(SaveManager);
+
+eng::Ref<SaveManager> SaveManager::instance;
+
+void SaveManager::Describe(eng::TypeBuilder<SaveManager>& b) {
+    b.field("money", &SaveManager::money)
+        .field("earningLevel", &SaveManager::earningLevel)
+        .field("StackLevel", &SaveManager::StackLevel)
+        .field("attackLevel", &SaveManager::attackLevel)
+        .field("defenceLevel", &SaveManager::defenceLevel);
+    b.op("SaveManagerSave", &SaveManager::SaveManagerSave);
+}
+
+std::vector<std::pair<std::string, int*>> SaveManager::members() {
+    return {{"money", &money},
+            {"earningLevel", &earningLevel},
+            {"StackLevel", &StackLevel},
+            {"attackLevel", &attackLevel},
+            {"defenceLevel", &defenceLevel}};
+}
+
+void SaveManager::Awake() {
+    if (!instance) instance = this;
+    load();
+}
+
+void SaveManager::load() {
+    std::map<std::string, int> stored;
+    for (const auto& [name, value] : members()) stored[name] = *value;
+    if (!ProgressStores::of(world()).saves().Load(kSaveName, stored)) return;
+    for (const auto& [name, value] : members()) *value = stored[name];
+}
+
+void SaveManager::SaveManagerSave() {
+    std::vector<std::pair<std::string, int>> values;
+    for (const auto& [name, value] : members()) values.emplace_back(name, *value);
+    ProgressStores::of(world()).saves().Write(kSaveName, values);
+}

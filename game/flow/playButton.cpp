@@ -1,0 +1,44 @@
+#include "game/flow/playButton.h"
+
+#include "engine/core/World.h"
+#include "engine/graphics/Camera.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneLookup.h"
+
+ENG_REGISTER_COMPONENT(playButton);
+
+void playButton::Describe(eng::TypeBuilder<playButton>&) {}
+
+void playButton::Update() {
+    if (touchStartsPlay()) startFromTouch();
+    if (world().input().keyDown(eng::Key::Space)) {
+        if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
+        world().destroy(&entity());
+    }
+}
+
+bool playButton::touchStartsPlay() const {
+    const eng::Input& input = world().input();
+    if (input.touchCount() < 1) return false;
+    const eng::Touch touch = input.touch(0);
+    return touch.phase == eng::TouchPhase::Began &&
+           touch.position.y < static_cast<float>(input.screenHeight()) / kTouchHeightDivisor &&
+           !input.isOverControl(touch.fingerId);
+}
+
+void playButton::startFromTouch() {
+    if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
+    SceneLookup::call(world(), "ColorSetManager", "EnableOutline");
+    if (eng::Component* upgrades = SceneLookup::first(world(), "IncrementalManager")) {
+        upgrades->entity().setActive(false);
+    }
+    enableCameraRig();
+    world().destroy(&entity());
+}
+
+void playButton::enableCameraRig() {
+    eng::Camera* camera = eng::Camera::main(world());
+    eng::Transform* rig = camera ? camera->transform().parent() : nullptr;
+    if (!rig) return;
+    if (eng::Component* follow = rig->entity().getComponentByTypeName("CameraFollow")) follow->setEnabled(true);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Shared by the level-flow tests: one app run on the real content with a scratch data folder, the run's
+// trace records, and the reset of the process-wide service switches between tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "game/flow/LaunchOptions.h"
+#include "game/flow/ProgressStores.h"
+#include "game/flow/SceneManagement.h"
+#include "game/flow/Vocabulary.h"
+#include "game/publisher/AdMediation.h"
+#include "game/publisher/BRAdvertisementManager.h"
+#include "game/publisher/RemoteConfig.h"
+#include "game/publisher/ReviewManager.h"
+#include "game/publisher/SocialSdk.h"
+
+namespace flowtest {
+
+inline std::string contentDir() {
+    const char* dir = std::getenv("GAME_CONTENT_DIR");
+    return dir && *dir ? dir : "content";
+}
+
+// A fresh folder under the system temp folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "flow-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// One run of the app: a world on the packaged content, stepped at 60 frames a second.
+class GameRun {
+public:
+    explicit GameRun(const std::string& dataDir) {
+        eng::WorldConfig config;
+        config.contentDir = contentDir();
+        config.dataDir = dataDir;
+        world_ = std::make_unique<eng::World>(config);
+        world_->setTraceOutput([this](const nlohmann::json& record) { records_.push_back(record); });
+    }
+
+    eng::World& world() { return *world_; }
+
+    // Starts the app from the boot scene and runs until the level scene has had its first frame.
+    void boot() {
+        ASSERT_TRUE(world_->loadSceneNow("Boot"));
+        frames(2);
+        ASSERT_EQ(world_->sceneName(), FixedName::GameScene);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) world_->step(1.0f / 60.0f);
+    }
+    void seconds(float duration) { frames(static_cast<int>(duration * 60.0f + 0.5f)); }
+    // Reloads the level scene the way the panels' controls do, and runs its first frame.
+    void reload() {
+        SceneManagement::load();
+        frames(2);
+    }
+
+    void setStoredLevel(int level) { ProgressStores::of(*world_).prefs().SetInt(FixedName::SceneSavedKey, level); }
+    int storedLevel() { return ProgressStores::of(*world_).prefs().GetInt(FixedName::SceneSavedKey, 0); }
+
+    // The level template spawned by the current level scene, or null.
+    eng::Entity* spawnedLevel() {
+        eng::Entity* manager = world_->find(EntityName::SceneManager);
+        SceneManagement* scene = manager ? manager->getComponent<SceneManagement>() : nullptr;
+        return scene ? scene->level.get() : nullptr;
+    }
+    std::string spawnedLevelName() {
+        eng::Entity* level = spawnedLevel();
+        return level ? level->name() : "(none)";
+    }
+
+    // Trace records of one kind, and shorthands for the ones the tests count.
+    std::vector<nlohmann::json> records(const std::string& kind) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& r : records_)
+            if (r.value("kind", "") == kind) out.push_back(r);
+        return out;
+    }
+    int count(const std::string& kind, const std::string& key, const std::string& value) const {
+        int n = 0;
+        for (const auto& r : records(kind))
+            if (r.contains(key) && r[key].is_string() && r[key].get<std::string>() == value) ++n;
+        return n;
+    }
+    int analytics(const std::string& type) const { return count("analytics", "type", type); }
+    int review(const std::string& op) const { return count("review", "op", op); }
+    bool logged(const std::string& part) const {
+        for (const auto& r : records("log"))
+            if (r.value("msg", "").find(part) != std::string::npos) return true;
+        return false;
+    }
+    void clearRecords() { records_.clear(); }
+
+private:
+    std::unique_ptr<eng::World> world_;
+    std::vector<nlohmann::json> records_;
+};
+
+// Every flow test starts from the same process-wide switches and a fresh data folder.
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetServices(); }
+    void TearDown() override { resetServices(); }
+
+    static void resetServices() {
+        LaunchOptions::instance = LaunchOptions{};
+        RemoteConfig::clearOverride();
+        ReviewManager::setRequestError(ReviewManager::kNoError);
+        SocialSdk::setInitFails(false);
+        AdMediation::setAvailability(AdAvailability::Ready);
+        BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
+        AdMediation::OnInterstitialClosedEvent.clear();
+    }
+    // Remote values for the next app run, as the publisher's configuration would hold them.
+    static void setRemote(const std::string& json) {
+        std::string error;
+        ASSERT_TRUE(RemoteConfig::setOverrideJson(json, error)) << error;
+    }
+
+    TempDir data;
+};
+
+}  // namespace flowtest
