@@ -12,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
@@ -79,6 +82,11 @@ protected:
         config.contentDir = contentDir();
         config.dataDir = dataDir_;
         world_ = std::make_unique<eng::World>(config);
+        // As in a loaded level, the engine's services exist before the first physics step (the
+        // world cannot yet take a new service from inside a physics callback).
+        world_->system<eng::TweenSystem>();
+        world_->system<eng::ParticleSystem>();
+        world_->system<eng::AnimationSystem>();
         // Handles of an earlier test's world must not answer in this one.
         StackingManager::instance.reset();
         GameManager::instance.reset();

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@ struct StartCase {
     int placed;
     int stackLevel;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.placed << " placed, StackLevel " << c.stackLevel; }
 
 class CrowdStartTest : public CrowdTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -176,6 +179,7 @@ struct WaveCase {
     size_t covered;     // members of the crowd that swell
     size_t sizeAfter;
 };
+void PrintTo(const WaveCase& c, std::ostream* os) { *os << "crowd of " << c.crowd; }
 
 class ScaleWaveTest : public CrowdTest, public ::testing::WithParamInterface<WaveCase> {};
 
