@@ -13,6 +13,7 @@ void playButton::Update() {
     if (touchStartsPlay()) startFromTouch();
     if (world().input().keyDown(eng::Key::Space)) {
         if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
+        eng::trace("play", {{"input", "space"}});
         world().destroy(&entity());
     }
 }
@@ -33,6 +34,7 @@ void playButton::startFromTouch() {
         upgrades->entity().setActive(false);
     }
     enableCameraRig();
+    eng::trace("play", {{"input", "touch"}});
     world().destroy(&entity());
 }
 

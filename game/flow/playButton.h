@@ -3,7 +3,8 @@
 #include "engine/core/TypeRegistry.h"
 
 // The start control: the player's first touch below the top fifth of the screen, away from the
-// screen controls, starts play (or the Space key, for desktop testing). The control is then destroyed.
+// screen controls, starts play (or the Space key, for desktop testing); traced as kind "play". The control
+// is then destroyed.
 class playButton : public eng::Component {
 public:
     // A touch starts play only below this share of the screen height (the top fifth is left out).
