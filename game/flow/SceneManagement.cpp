@@ -68,7 +68,10 @@ void SceneManagement::spawnLevelTemplate(int levelNumber) {
     const std::string& requested = LaunchOptions::instance.levelTemplate;
     if (!requested.empty()) {
         level = LevelTemplateLoader::spawnAssetOrFile(world(), requested);
-        if (level) return;
+        if (level) {
+            eng::trace("level", {{"op", "spawn"}, {"level", levelNumber}, {"template", requested}});
+            return;
+        }
         eng::log("requested level template '" + requested + "' could not be spawned; playing the level's own");
     }
     const LevelOptions* lists = nullptr;
@@ -80,6 +83,8 @@ void SceneManagement::spawnLevelTemplate(int levelNumber) {
     }
     const std::string path = LevelTemplateChoice::choose(levelNumber, *lists, world().assets());
     if (!path.empty()) level = LevelTemplateLoader::spawnAsset(world(), path);
+    // Which template a level number led to, for QA and level checks.
+    eng::trace("level", {{"op", "spawn"}, {"level", levelNumber}, {"template", path}, {"spawned", level ? true : false}});
 }
 
 void SceneManagement::sendMilestone(int levelNumber) {

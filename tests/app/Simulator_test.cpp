@@ -89,4 +89,32 @@ TEST_F(Simulator, BadArgumentsAndFilesFailClearly) {
     EXPECT_NE(runSim("--fps 0"), 0);
 }
 
+// Finds the first trace record of a kind whose fields match.
+const nlohmann::json* findRecord(const std::vector<nlohmann::json>& recs, const nlohmann::json& match) {
+    for (const auto& r : recs) {
+        bool ok = true;
+        for (auto it = match.begin(); it != match.end(); ++it) ok = ok && r.contains(it.key()) && r[it.key()] == *it;
+        if (ok) return &r;
+    }
+    return nullptr;
+}
+
+TEST_F(Simulator, LevelRunsReportTheirStartAndTemplate) {
+    struct Case {
+        int level;
+        const char* templatePath;
+    } cases[] = {{1, "LevelData/Level1"}, {17, "LevelData/Level17"}, {18, "LevelData/Level5"}, {31, "LevelData/Level5"}};
+    for (const auto& c : cases) {
+        std::string out = tempPath("level.jsonl");
+        ASSERT_EQ(runSim("--level " + std::to_string(c.level) + " --seconds 2 --trace " + out + " --data-dir " +
+                         tempPath("fresh")),
+                  0);
+        auto recs = lines(readFile(out));
+        EXPECT_TRUE(findRecord(recs, {{"kind", "analytics"}, {"type", "level_started"}, {"level", c.level}}))
+            << "level " << c.level;
+        EXPECT_TRUE(findRecord(recs, {{"kind", "level"}, {"op", "spawn"}, {"template", c.templatePath}}))
+            << "level " << c.level;
+    }
+}
+
 }  // namespace
