@@ -1,21 +1,184 @@
 #include "game/movement/CameraFollow.h"
 
+#include <string>
+
+#include <glm/common.hpp>
+
+#include "engine/core/Haptics.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Camera.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+#include "game/crowd/StackingManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneLookup.h"
+#include "game/flow/Vocabulary.h"
+#include "game/meta/RemindManager.h"
+
 eng::Ref<CameraFollow> CameraFollow::instance;
+
+namespace {
+
+// The track elements whose colliders the rig switches off once it has passed them.
+bool passedElementTag(const std::string& tag) {
+    return tag == Tag::obstacle || tag == Tag::ColorStageGate || tag == Tag::StackGroupObstacle || tag == Tag::Enemy;
+}
+
+}  // namespace
 
 void CameraFollow::Awake() {
     if (!instance) instance = this;
 }
 
-void CameraFollow::ActivateCamera() {}
+void CameraFollow::Start() {
+    // Eases into following over the first two seconds.
+    smoothSpeed = kStartSmoothSpeed;
+    eng::tween::to([this] { return smoothSpeed; }, [this](float v) { smoothSpeed = v; }, kFollowSmoothSpeed,
+                   kEaseInSeconds, this);
+}
 
-void CameraFollow::FlyMode() {}
+float CameraFollow::fieldOfViewGoal(float targetX) const {
+    const bool wide = targetX < -kEdgeX || (targetX > kEdgeX && !isFinish);
+    return wide ? kWideFieldOfView : kNormalFieldOfView;
+}
 
-void CameraFollow::ExitFlyMode() {}
+void CameraFollow::Update() {
+    eng::Entity* followed = target.get();
+    if (!followed) return;
+    eng::Camera* camera = mainCamera();
+    if (!camera) return;
+    const float goal = fieldOfViewGoal(followed->transform().position().x);
+    camera->fieldOfView = glm::mix(camera->fieldOfView, goal, world().time().deltaTime);
+}
+
+void CameraFollow::LateUpdate() {
+    eng::Transform& rig = transform();
+    if (eng::Entity* followed = target.get(); followed && smoothSpeed != 0.0f) {
+        const glm::vec3 at = followed->transform().position();
+        const glm::vec3 desired(offset.x, at.y + offset.y + yAmount, at.z + offset.z + zAmonut);
+        rig.setPosition(glm::mix(rig.position(), desired, smoothSpeed));
+        if (eng::Entity* badge = counterSprite.get()) badge->transform().setPosition(at + glm::vec3(0, kBadgeHeight, 0));
+    }
+    if (eng::Entity* end = endTarget.get()) {
+        const glm::vec3 p = rig.position();
+        const glm::vec3 goal(p.x, end->transform().position().y - kEndTargetDrop, p.z);
+        rig.setPosition(glm::mix(p, goal, world().time().deltaTime * kEndTargetRate));
+    }
+}
+
+void CameraFollow::OnTriggerEnter(eng::Collider& other) {
+    if (passedElementTag(other.entity().tag())) world().destroy(&other);
+}
+
+eng::Camera* CameraFollow::mainCamera() {
+    eng::Camera* camera = camera_.get();
+    if (!camera || !camera->isMain || !camera->isActiveAndEnabled()) {
+        camera = eng::Camera::main(world());
+        camera_ = camera;
+    }
+    return camera;
+}
+
+void CameraFollow::ActivateCamera() {
+    smoothSpeed = kFollowSmoothSpeed;
+    if (counterSprite) eng::tween::scaleTo(counterSprite, kBadgeScale, kBadgeShowSeconds);
+}
+
+void CameraFollow::StopTheCamera() {
+    if (!isFinish) eng::tween::moveZ(this, transform().position().z + kStopForward, kStopSeconds);
+    isFinish = true;
+    if (counterSprite) eng::tween::scaleTo(counterSprite, 0.0f, kBadgeHideSeconds);
+    setEnabled(false);
+}
+
+void CameraFollow::BusPose() { eng::tween::moveZ(this, transform().position().z + kBusForward, kBusSeconds); }
+
+void CameraFollow::FlyMode() {
+    if (oneTime) return;
+    if (StackingManager::instance) StackingManager::instance->FlyMode();
+    if (eng::ParticleEffect* effect = wind.get()) effect->play();
+    const glm::quat q = transform().rotation();
+    eng::tween::rotateTo(this, glm::vec3(kFlyPitch, q.y, q.z), kTurnSeconds);
+    eng::tween::to([this] { return yAmount; }, [this](float v) { yAmount = v; }, kFlyYAmount, kAmountSeconds, this);
+    eng::tween::to([this] { return zAmonut; }, [this](float v) { zAmonut = v; }, kFlyZAmount, kAmountSeconds, this);
+    oneTime = true;
+}
+
+void CameraFollow::ExitFlyMode() {
+    if (!oneTime) return;
+    if (StackingManager::instance) StackingManager::instance->ExitFlyMode();
+    if (eng::ParticleEffect* effect = wind.get()) effect->stop();
+    const glm::quat q = transform().rotation();
+    eng::tween::rotateTo(this, glm::vec3(kRunPitch, q.y, q.z), kTurnSeconds);
+    eng::tween::to([this] { return yAmount; }, [this](float v) { yAmount = v; }, 0.0f, kAmountSeconds, this);
+    eng::tween::to([this] { return zAmonut; }, [this](float v) { zAmonut = v; }, 0.0f, kAmountSeconds, this);
+    oneTime = false;
+}
+
+void CameraFollow::LevelEndCameraAction() {
+    target = nullptr;
+    startRoutine(TapHoldUIProcess());
+    const glm::quat q = transform().rotation();
+    eng::tween::rotateTo(this, glm::vec3(kLevelEndPitch + q.x, kFacingBackYaw, q.z), kTurnSeconds);
+    eng::tween::moveTo(this, transform().position() + kLevelEndMove, kTurnSeconds);
+    // The floating texts turn to face the camera, which now looks at the crowd from the front.
+    if (RemindManager* remind = RemindManager::instance.get()) {
+        eng::Transform& texts = remind->transform();
+        texts.setEulerAngles(glm::vec3(0.0f, kFacingBackYaw, 0.0f));
+        texts.setPosition(texts.position() + glm::vec3(0.0f, kRemindRaise, 0.0f));
+        texts.setLocalScale(texts.localScale() * kRemindScale);
+    }
+}
+
+eng::Routine CameraFollow::TapHoldUIProcess() {
+    eng::Ref<CameraFollow> self(this);
+    co_await eng::WaitSeconds{kTapHoldShowAfter};
+    if (!self) co_return;
+    if (eng::Entity* hint = tapHoldUI.get()) hint->setActive(true);
+    co_await eng::WaitSeconds{kTapHoldShownFor};
+    if (!self) co_return;
+    if (eng::Entity* hint = tapHoldUI.get()) hint->setActive(false);
+}
+
+void CameraFollow::EndRotation() {
+    const glm::quat q = transform().rotation();
+    eng::tween::rotateTo(this, glm::vec3(q.x, kFacingBackYaw, q.z), kTurnSeconds);
+    eng::tween::moveTo(this, transform().position() + kEndRotationMove, kTurnSeconds);
+}
+
+void CameraFollow::Endgame() {
+    if (success) return;
+    eng::log("daskalşdsasdsagksadjgk");
+    success = true;
+    // The ladder's scoring is absent from levels that end in the arena.
+    SceneLookup::call(world(), "LevelEndController", "CheckNewHighscore");
+    if (GameManager::instance) GameManager::instance->CompleteLevel();
+    offset.y = kEndgameOffsetY;
+    eng::haptic(eng::HapticKind::Success);
+}
 
 void CameraFollow::Describe(eng::TypeBuilder<CameraFollow>& b) {
-    b.field("target", &CameraFollow::target);
+    b.field("target", &CameraFollow::target)
+        .field("smoothSpeed", &CameraFollow::smoothSpeed)
+        .field("offset", &CameraFollow::offset)
+        .field("counterSprite", &CameraFollow::counterSprite)
+        .field("endTarget", &CameraFollow::endTarget)
+        .field("success", &CameraFollow::success)
+        .field("yAmount", &CameraFollow::yAmount)
+        .field("zAmonut", &CameraFollow::zAmonut)
+        .field("oneTime", &CameraFollow::oneTime)
+        .field("wind", &CameraFollow::wind)
+        .field("tapHoldUI", &CameraFollow::tapHoldUI)
+        .field("isFinish", &CameraFollow::isFinish);
     b.op("ActivateCamera", &CameraFollow::ActivateCamera)
+        .op("StopTheCamera", &CameraFollow::StopTheCamera)
+        .op("BusPose", &CameraFollow::BusPose)
         .op("FlyMode", &CameraFollow::FlyMode)
-        .op("ExitFlyMode", &CameraFollow::ExitFlyMode);
+        .op("ExitFlyMode", &CameraFollow::ExitFlyMode)
+        .op("LevelEndCameraAction", &CameraFollow::LevelEndCameraAction)
+        .op("EndRotation", &CameraFollow::EndRotation)
+        .op("Endgame", &CameraFollow::Endgame);
 }
 ENG_REGISTER_COMPONENT(CameraFollow);

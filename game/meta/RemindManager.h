@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+class Text;
+}
+
+// The texts that float over the crowd: the amount a gate or group added or took away, the combo
+// text, the rising "+1" of a boost, and the tutorial hand of the first levels. Its entity carries a
+// sprite and, as its first child, a world text; it shrinks away when the level fails.
+class RemindManager : public eng::Component {
+public:
+    // The registered instance (the first live one).
+    static eng::Ref<RemindManager> instance;
+
+    eng::Ref<eng::Text> addedAmountText;  // world text: the last amount added or removed
+    eng::Ref<eng::Text> comboText;        // screen text shown with a group reward
+    eng::TemplateRef updatedText;         // world text template copied for each "+1"
+    eng::EntityRef TutorialHand;
+    bool once = false;                    // the tutorial hand has been shown this level
+
+    static constexpr int kLastTutorialLevel = 3;
+    static constexpr float kTutorialHandSeconds = 2.5f;
+    static constexpr float kPlusOneRise = 6.0f;
+    static constexpr float kPlusOneSeconds = 1.0f;
+    static constexpr float kShrinkSeconds = 0.1f;
+
+    // "+" or "-" followed by the amount, on the amount text.
+    static std::string amountText(int amount, bool added);
+
+    // A gate or group added `amount` members.
+    void PositiveAction(int amount);
+    // A gate took `amount` members away.
+    void NegativeAction(int amount);
+    // A colour group's reward: the amount text and the combo text.
+    void DoAction(int amount);
+    // A rising "+1" over the crowd.
+    void PlusAnim();
+    // The tutorial hand, once per level and only on the first levels.
+    void ShowTutorialHand();
+    // The level failed: the texts shrink away.
+    void LevelEndAction();
+
+    void Awake() override;
+    static void Describe(eng::TypeBuilder<RemindManager>& b);
+
+private:
+    void showAmount(const std::string& text);
+};

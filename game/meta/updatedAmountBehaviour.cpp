@@ -1,0 +1,4 @@
+#include "game/meta/updatedAmountBehaviour.h"
+
+void updatedAmountBehaviour::Describe(eng::TypeBuilder<updatedAmountBehaviour>&) {}
+ENG_REGISTER_COMPONENT(updatedAmountBehaviour);
