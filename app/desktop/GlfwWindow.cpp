@@ -1,0 +1,110 @@
+#include "app/desktop/GlfwWindow.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string lastGlfwError;
+
+void onGlfwError(int code, const char* description) {
+    lastGlfwError = description ? description : "unknown";
+    (void)code;
+}
+
+void* lookUp(const char* name) { return reinterpret_cast<void*>(glfwGetProcAddress(name)); }
+
+}  // namespace
+
+GlfwWindow::~GlfwWindow() {
+    if (window_) glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+bool GlfwWindow::open(const std::string& title, int width, int height, bool visible, std::string& error) {
+    glfwSetErrorCallback(onGlfwError);
+    if (!glfwInit()) {
+        error = "no display for a window (" + lastGlfwError + "); try xvfb-run";
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    if (visible) {
+        // A portrait window that fits the screen: 720x1280 where there is room, smaller otherwise.
+        if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+            int x = 0, y = 0, w = 0, h = 0;
+            glfwGetMonitorWorkarea(monitor, &x, &y, &w, &h);
+            if (h > 0 && height > h - 60) {
+                const float fit = static_cast<float>(h - 60) / static_cast<float>(height);
+                width = std::max(160, static_cast<int>(static_cast<float>(width) * fit));
+                height = std::max(280, static_cast<int>(static_cast<float>(height) * fit));
+            }
+        }
+    }
+    window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!window_) {
+        error = "cannot open an OpenGL ES 3.0 window (" + lastGlfwError + ")";
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetMouseButtonCallback(window_, onMouseButton);
+    glfwSetCursorPosCallback(window_, onCursor);
+    return true;
+}
+
+void* (*GlfwWindow::loader())(const char*) { return &lookUp; }
+
+bool GlfwWindow::shouldClose() const { return glfwWindowShouldClose(window_); }
+
+void GlfwWindow::swapBuffers() { glfwSwapBuffers(window_); }
+
+glm::ivec2 GlfwWindow::framebufferSize() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+glm::vec2 GlfwWindow::cursorInPixels() const {
+    double x = 0, y = 0;
+    glfwGetCursorPos(window_, &x, &y);
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    const glm::ivec2 fb = framebufferSize();
+    const float sx = static_cast<float>(fb.x) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(fb.y) / static_cast<float>(std::max(1, wh));
+    // Window y runs down from the top; touches run up from the bottom.
+    return {static_cast<float>(x) * sx, static_cast<float>(fb.y) - static_cast<float>(y) * sy};
+}
+
+void GlfwWindow::onMouseButton(GLFWwindow* window, int button, int action, int) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (!self || button != GLFW_MOUSE_BUTTON_LEFT) return;
+    if (action == GLFW_PRESS && !self->pressed_) {
+        self->pressed_ = true;
+        self->touches_.press(0, self->cursorInPixels());
+    } else if (action == GLFW_RELEASE && self->pressed_) {
+        self->pressed_ = false;
+        self->touches_.release(0, self->cursorInPixels());
+    }
+}
+
+void GlfwWindow::onCursor(GLFWwindow* window, double, double) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (self && self->pressed_) self->touches_.move(0, self->cursorInPixels());
+}
+
+std::vector<eng::Touch> GlfwWindow::pollTouches() {
+    glfwPollEvents();
+    return touches_.frame();
+}
+
+bool GlfwWindow::spaceHeld() const { return glfwGetKey(window_, GLFW_KEY_SPACE) == GLFW_PRESS; }

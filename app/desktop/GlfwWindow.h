@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Input.h"
+
+struct GLFWwindow;
+
+// A GLFW window with an OpenGL ES 3.0 context, and its mouse and keyboard turned into the
+// engine's touches (the left button is one finger; origin bottom-left, y up, in the pixels of
+// the drawing buffer) and the Space key.
+class GlfwWindow {
+public:
+    GlfwWindow() = default;
+    ~GlfwWindow();
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    // Opens the window (hidden for off-screen work) and makes its context current; false with a
+    // reason (no display, no ES 3.0).
+    bool open(const std::string& title, int width, int height, bool visible, std::string& error);
+    bool shouldClose() const;
+    void swapBuffers();
+    // Processes window events and returns this frame's touches.
+    std::vector<eng::Touch> pollTouches();
+    bool spaceHeld() const;
+    // Size of the drawing buffer in pixels (differs from the window size on high-density screens).
+    glm::ivec2 framebufferSize() const;
+    static void* (*loader())(const char*);
+
+private:
+    glm::vec2 cursorInPixels() const;
+    static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onCursor(GLFWwindow* window, double x, double y);
+
+    GLFWwindow* window_ = nullptr;
+    eng::TouchTracker touches_;
+    bool pressed_ = false;
+};

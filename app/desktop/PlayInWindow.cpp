@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <GLFW/glfw3.h>
+
+#include "app/desktop/DesktopRuns.h"
+#include "app/desktop/GameSetup.h"
+#include "app/desktop/GlfwWindow.h"
+#include "render/SceneRenderer.h"
+
+int playInWindow(const DesktopOptions& options, std::string& error) {
+    int width = 720, height = 1280;
+    if (!parseScreenSize(options.game.screen, width, height)) {
+        error = "--screen must be WxH, e.g. 720x1280";
+        return 2;
+    }
+    GlfwWindow window;
+    if (!window.open("Crowd Runner", width, height, true, error)) return 1;
+    render::SceneRenderer renderer;
+    if (!renderer.init(GlfwWindow::loader(), render::RendererOptions(), error)) return 1;
+
+    glm::ivec2 size = window.framebufferSize();
+    GameSession session;
+    if (!startSession(options, size.x, size.y, true, session, error)) return 2;
+    eng::World& world = *session.world;
+
+    constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
+    double last = glfwGetTime();
+    while (!window.shouldClose()) {
+        std::vector<eng::Touch> touches = window.pollTouches();
+        size = window.framebufferSize();
+        world.input().setScreenSize(size.x, size.y);
+        const double now = glfwGetTime();
+        const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
+        last = now;
+        if (session.scripted) {
+            session.script.feed(world, world.clock() + dt);
+        } else {
+            world.input().setTouches(std::move(touches));
+            world.input().setSpace(window.spaceHeld());
+        }
+        world.step(dt);
+        renderer.render(world, size.x, size.y);
+        window.swapBuffers();
+        // Swapping waits for the display; a frame-rate cap below the display's rate waits more.
+        const int cap = world.time().targetFrameRate;
+        if (cap > 0) {
+            const double until = now + 1.0 / cap;
+            const double left = until - glfwGetTime();
+            if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "render/mesh/ShapeLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "render/mesh/Primitives.h"
+
+namespace render {
+
+namespace {
+
+namespace prim = primitives;
+
+glm::mat4 at(const glm::vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
+glm::mat4 scaled(const glm::vec3& s) { return glm::scale(glm::mat4(1.0f), s); }
+glm::mat4 turnX(float degrees) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(1, 0, 0)); }
+glm::mat4 turnZ(float degrees) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(0, 0, 1)); }
+
+// Stretches a mesh so its bounds become the unit box (flat axes stay flat).
+MeshData fitUnitBox(const MeshData& mesh) {
+    glm::vec3 lo, hi;
+    mesh.bounds(lo, hi);
+    glm::vec3 extent = hi - lo, centre = (lo + hi) * 0.5f, scale(1.0f);
+    for (int i = 0; i < 3; ++i) scale[i] = extent[i] > 1e-6f ? 1.0f / extent[i] : 1.0f;
+    MeshData out;
+    out.append(mesh, scaled(scale) * at(-centre));
+    return out;
+}
+
+MeshData plane() {
+    MeshData m;
+    glm::vec3 n(0, 1, 0);
+    m.vertices = {{{-0.5f, 0, -0.5f}, n, 0, 0}, {{0.5f, 0, -0.5f}, n, 0, 0}, {{0.5f, 0, 0.5f}, n, 0, 0}, {{-0.5f, 0, 0.5f}, n, 0, 0}};
+    m.indices = {0, 1, 2, 0, 2, 3};
+    prim::orientFaces(m);
+    return m;
+}
+
+// A hazard's cutting part: a thick, pointed slab in the x-y plane.
+MeshData blade() {
+    return prim::prism({{-0.5f, -0.12f}, {-0.5f, 0.12f}, {-0.1f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.1f, -0.5f}}, 0.12f);
+}
+
+// A base, a swivelling head and a dark barrel along +z (the way it shoots).
+MeshData turret() {
+    MeshData m;
+    m.append(prim::cylinder(0.45f, 0.3f, 14), at({0, 0.15f, 0}));
+    m.append(prim::sphere(0.34f, 12, 8), at({0, 0.55f, 0}));
+    m.append(prim::cylinder(0.09f, 0.7f, 8), at({0, 0.6f, 0.45f}) * turnX(90.0f), -1.0f, Tone::Dark);
+    m.append(prim::cylinder(0.12f, 0.12f, 8), at({0, 0.6f, 0.8f}) * turnX(90.0f), -1.0f, Tone::Dark);
+    return m;
+}
+
+// A toy bus: a rounded body along z, dark windows and four dark wheels.
+MeshData bus() {
+    MeshData m;
+    m.append(prim::roundedBox({0.55f, 0.5f, 1.5f}, 0.18f, 2), at({0, 0.75f, 0}));
+    for (float side : {-1.0f, 1.0f}) {
+        m.append(prim::box({0.02f, 0.16f, 1.15f}), at({side * 0.555f, 0.95f, 0.05f}), -1.0f, Tone::Dark);
+        for (float z : {-0.95f, 0.95f}) m.append(prim::cylinder(0.24f, 0.16f, 12), at({side * 0.5f, 0.25f, z}) * turnZ(90.0f), -1.0f, Tone::Dark);
+    }
+    m.append(prim::box({0.45f, 0.16f, 0.02f}), at({0, 0.95f, 1.505f}), -1.0f, Tone::Dark);
+    return m;
+}
+
+// A gate panel: a thin slab with rounded edges.
+MeshData panel() { return prim::roundedBox({0.5f, 0.5f, 0.05f}, 0.04f, 1); }
+
+// An end block of the ladder: a block with soft edges and a light top rim.
+MeshData endBlock() {
+    MeshData m = prim::roundedBox({0.5f, 0.5f, 0.5f}, 0.06f, 1);
+    return m;
+}
+
+}  // namespace
+
+MeshData ShapeLibrary::unitShape(const std::string& kind) {
+    if (kind == "sphere") return prim::sphere(0.5f, 16, 10);
+    if (kind == "cylinder") return prim::cylinder(0.5f, 1.0f, 16);
+    if (kind == "plane") return plane();
+    if (kind == "ramp") return prim::wedge();
+    if (kind == "ring") return fitUnitBox(prim::torus(0.4f, 0.1f, 24, 8));
+    if (kind == "blade") return fitUnitBox(blade());
+    if (kind == "spike") return fitUnitBox(prim::cone(0.5f, 1.0f, 10));
+    if (kind == "turret") return fitUnitBox(turret());
+    if (kind == "bus") return fitUnitBox(bus());
+    if (kind == "panel") return fitUnitBox(panel());
+    if (kind == "endblock") return endBlock();
+    if (kind == "capsule") return capsuleOfSize(glm::vec3(1.0f, 2.0f, 1.0f));
+    return prim::box(glm::vec3(0.5f));
+}
+
+MeshData ShapeLibrary::capsuleOfSize(const glm::vec3& size) {
+    const glm::vec3 s = glm::max(size, glm::vec3(1e-4f));
+    const float radius = 0.5f * std::min(s.x, s.z);
+    MeshData round = prim::capsule(radius, std::max(0.0f, s.y - 2.0f * radius), 12, 4);
+    MeshData out;
+    out.append(round, scaled({s.x / (2.0f * radius), 1.0f, s.z / (2.0f * radius)}));
+    return out;
+}
+
+const GpuMesh& ShapeLibrary::mesh(const std::string& kind, const glm::vec3& size) {
+    std::string key = kind;
+    if (builtForSize(kind)) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%s/%.3f/%.3f/%.3f", kind.c_str(), size.x, size.y, size.z);
+        key = buffer;
+    }
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return *it->second;
+    auto gpu = std::make_unique<GpuMesh>();
+    gpu->upload(builtForSize(kind) ? capsuleOfSize(size) : unitShape(kind));
+    return *meshes_.emplace(key, std::move(gpu)).first->second;
+}
+
+}  // namespace render

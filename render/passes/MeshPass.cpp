@@ -1,0 +1,204 @@
+#include "render/passes/MeshPass.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "render/gl/GlFunctions.h"
+#include "render/passes/InstanceLayout.h"
+#include "render/passes/Shaders.h"
+#include "render/stickman/StickmanRig.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kDataUnit = 0;
+constexpr int kFigureStride = layout::skinnedStride(StickmanRig::BoneCount);
+
+void pushRows(std::vector<glm::vec4>& out, const glm::mat4& m) {
+    for (int row = 0; row < 3; ++row) out.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+}
+
+bool transparent(const glm::vec4& color) { return color.w < 0.995f; }
+
+std::string batchKey(const ShapeDraw& s) {
+    if (!ShapeLibrary::builtForSize(s.kind)) return s.kind;
+    return s.kind + "/" + std::to_string(s.meshSize.x) + "/" + std::to_string(s.meshSize.y) + "/" +
+           std::to_string(s.meshSize.z);
+}
+
+// Pixels per world unit at a view depth, for the picture's height.
+float pixelsPerUnit(const FrameScene& scene, const FrameView& view, float depth) {
+    return scene.camera.projection[1][1] * 0.5f * static_cast<float>(view.height) / std::max(depth, 1e-3f);
+}
+
+}  // namespace
+
+bool MeshPass::init(std::string& error) {
+    if (!shaded_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!outline_.build("outline", shaders::kMeshVertex, shaders::kOutlineFragment, error, "#define OUTLINE\n")) {
+        return false;
+    }
+    for (int level = 0; level < StickmanRig::kDetailLevels; ++level) {
+        figureMeshes_[level].upload(StickmanRig::buildMesh(level));
+    }
+    return true;
+}
+
+void MeshPass::writeShape(const ShapeDraw& s, bool outlined) {
+    texels_.push_back(s.color);
+    texels_.emplace_back(outlined ? s.outlineWidth : 0.0f, static_cast<float>(s.mode), s.checkerSize, s.swell);
+    texels_.push_back(s.outlineColor);
+    pushRows(texels_, s.model);
+}
+
+void MeshPass::writeFigure(const FigureDraw& f, bool outlined) {
+    texels_.push_back(f.color);
+    texels_.emplace_back(outlined ? f.outlineWidth : 0.0f, static_cast<float>(layout::Toon), 1.0f, 0.0f);
+    texels_.push_back(f.outlineColor);
+    std::array<glm::mat4, StickmanRig::BoneCount> bones;
+    StickmanRig::boneMatrices(f.pose, bones);
+    for (const glm::mat4& bone : bones) pushRows(texels_, f.model * bone);
+}
+
+void MeshPass::setCommonUniforms(ShaderProgram& p, const FrameScene& scene, const FrameView& view) {
+    p.use();
+    p.set("u_data", kDataUnit);
+    p.set("u_viewProj", scene.camera.viewProjection);
+    p.set("u_view", scene.camera.view);
+    p.set("u_viewport", glm::vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
+    p.set("u_projScale", glm::vec2(scene.camera.projection[0][0], scene.camera.projection[1][1]));
+    p.set("u_outlineCap", view.outlineCapPixels);
+    p.set("u_toLight", scene.light.toLight);
+    p.set("u_lightColor", scene.light.color);
+    p.set("u_shadowTint", glm::vec3(0.60f, 0.64f, 0.80f));
+    p.set("u_cameraPos", scene.camera.position);
+    p.set("u_fogColor", view.skyHorizon);
+    p.set("u_fog", view.fog);
+}
+
+void MeshPass::drawBatches(ShaderProgram& program, bool outlines) {
+    for (const Batch& b : batches_) {
+        const int count = outlines ? b.outlined : b.count;
+        if (count <= 0) continue;
+        program.set("u_base", b.base);
+        program.set("u_stride", b.stride);
+        b.mesh->draw(count);
+        stats_.triangles += b.mesh->triangleCount() * static_cast<size_t>(count);
+    }
+}
+
+void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
+    stats_ = MeshPassStats();
+    texels_.clear();
+    batches_.clear();
+
+    // Shapes by mesh, outlined ones first in each batch.
+    std::map<std::string, std::vector<const ShapeDraw*>> groups;
+    for (const ShapeDraw& s : scene.shapes) {
+        if (!transparent(s.color)) groups[batchKey(s)].push_back(&s);
+    }
+    for (auto& [key, list] : groups) {
+        std::stable_partition(list.begin(), list.end(), [](const ShapeDraw* s) { return s->outlineWidth > 0.0f; });
+        Batch b;
+        b.mesh = &shapes_.mesh(list.front()->kind, list.front()->meshSize);
+        b.base = static_cast<int>(texels_.size());
+        b.stride = layout::staticStride();
+        for (const ShapeDraw* s : list) {
+            const bool outlined = s->outlineWidth > 0.0f;
+            writeShape(*s, outlined);
+            b.outlined += outlined ? 1 : 0;
+        }
+        b.count = static_cast<int>(list.size());
+        stats_.shapes += b.count;
+        stats_.outlined += b.outlined;
+        batches_.push_back(b);
+    }
+
+    // Figures: culled against the view, split by their size on screen, outlined ones first.
+    std::vector<std::pair<const FigureDraw*, bool>> levels[StickmanRig::kDetailLevels];
+    const CameraView& cam = scene.camera;
+    const float tanX = 1.0f / std::max(cam.projection[0][0], 1e-4f), tanY = 1.0f / std::max(cam.projection[1][1], 1e-4f);
+    for (const FigureDraw& f : scene.figures) {
+        const glm::vec3 centre = f.feet + glm::vec3(f.model[1]) * (0.5f * StickmanRig::kHeight);
+        const glm::vec3 v = glm::vec3(cam.view * glm::vec4(centre, 1.0f));
+        const float r = 0.75f * f.height;
+        if (v.z < cam.nearClip - r || v.z > cam.farClip + r || std::abs(v.x) > v.z * tanX + 1.5f * r ||
+            std::abs(v.y) > v.z * tanY + 1.5f * r) {
+            ++stats_.figuresCulled;
+            continue;
+        }
+        const float ppu = pixelsPerUnit(scene, view, v.z);
+        const float onScreen = f.height * ppu;
+        const int level = onScreen >= view.lodPixels ? 0 : (onScreen >= view.farLodPixels ? 1 : 2);
+        const bool outlined = f.outlineWidth > 0.0f && std::min(f.outlineWidth * ppu, view.outlineCapPixels) >= view.minOutlinePixels;
+        levels[level].emplace_back(&f, outlined);
+    }
+    for (int level = 0; level < StickmanRig::kDetailLevels; ++level) {
+        auto& list = levels[level];
+        if (list.empty()) continue;
+        std::stable_partition(list.begin(), list.end(), [](const auto& e) { return e.second; });
+        Batch b;
+        b.mesh = &figureMeshes_[level];
+        b.base = static_cast<int>(texels_.size());
+        b.stride = kFigureStride;
+        for (const auto& [figure, outlined] : list) {
+            writeFigure(*figure, outlined);
+            b.outlined += outlined ? 1 : 0;
+        }
+        b.count = static_cast<int>(list.size());
+        (level == 0 ? stats_.figuresNear : level == 1 ? stats_.figuresMiddle : stats_.figuresFar) += b.count;
+        stats_.outlined += b.outlined;
+        batches_.push_back(b);
+    }
+    if (batches_.empty()) return;
+
+    data_.upload(texels_);
+    data_.bind(kDataUnit);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_CULL_FACE);
+    gl.FrontFace(GL_CW);  // the meshes' outward faces, seen in a left-handed frame
+    gl.CullFace(GL_BACK);
+    setCommonUniforms(shaded_, scene, view);
+    drawBatches(shaded_, false);
+    // The hull: back faces pushed outward, behind the surface except around its silhouette.
+    gl.CullFace(GL_FRONT);
+    setCommonUniforms(outline_, scene, view);
+    drawBatches(outline_, true);
+    gl.CullFace(GL_BACK);
+}
+
+void MeshPass::drawTransparent(const FrameScene& scene, const FrameView& view) {
+    std::vector<const ShapeDraw*> list;
+    for (const ShapeDraw& s : scene.shapes) {
+        if (transparent(s.color) && s.color.w > 0.002f) list.push_back(&s);
+    }
+    if (list.empty()) return;
+    std::sort(list.begin(), list.end(), [](const ShapeDraw* a, const ShapeDraw* b) { return a->viewDepth > b->viewDepth; });
+    texels_.clear();
+    for (const ShapeDraw* s : list) writeShape(*s, false);
+    transparentData_.upload(texels_);
+    transparentData_.bind(kDataUnit);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_CULL_FACE);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    setCommonUniforms(shaded_, scene, view);
+    shaded_.set("u_stride", layout::staticStride());
+    for (size_t i = 0; i < list.size(); ++i) {
+        shaded_.set("u_base", static_cast<int>(i) * layout::staticStride());
+        shapes_.mesh(list[i]->kind, list[i]->meshSize).draw(1);
+    }
+    stats_.shapes += static_cast<int>(list.size());
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+}
+
+}  // namespace render

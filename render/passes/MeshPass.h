@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "render/gl/DataTexture.h"
+#include "render/gl/GpuMesh.h"
+#include "render/gl/ShaderProgram.h"
+#include "render/mesh/ShapeLibrary.h"
+#include "render/passes/FrameView.h"
+#include "render/scene/FrameScene.h"
+
+namespace render {
+
+// What the last frame drew, for benchmarks and tests.
+struct MeshPassStats {
+    int shapes = 0;
+    int figuresNear = 0;     // drawn with the close-up mesh
+    int figuresMiddle = 0;   // with the middle mesh
+    int figuresFar = 0;      // with the far mesh
+    int figuresCulled = 0;   // outside the view
+    int outlined = 0;        // figures and shapes with an outline hull
+    size_t triangles = 0;
+};
+
+// Draws the track's shapes and the stickmen with toon shading, then their outlines (inverted
+// hulls), all instanced: one draw per shape kind and level of detail, instance data in one
+// float texture.
+class MeshPass {
+public:
+    bool init(std::string& error);
+    // Opaque geometry and outlines; transparent shapes come later, from drawTransparent.
+    void drawOpaque(const FrameScene& scene, const FrameView& view);
+    void drawTransparent(const FrameScene& scene, const FrameView& view);
+    const MeshPassStats& stats() const { return stats_; }
+
+private:
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        int base = 0;      // first texel
+        int stride = 0;    // texels per instance
+        int count = 0;
+        int outlined = 0;  // the first `outlined` instances have an outline
+    };
+    void setCommonUniforms(ShaderProgram& program, const FrameScene& scene, const FrameView& view);
+    void writeShape(const ShapeDraw& shape, bool outlined);
+    void writeFigure(const FigureDraw& figure, bool outlined);
+    void drawBatches(ShaderProgram& program, bool outlines);
+
+    ShapeLibrary shapes_;
+    GpuMesh figureMeshes_[3];
+    ShaderProgram shaded_, outline_;
+    DataTexture data_, transparentData_;
+    std::vector<glm::vec4> texels_;
+    std::vector<Batch> batches_;
+    MeshPassStats stats_;
+};
+
+}  // namespace render

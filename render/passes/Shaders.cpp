@@ -1,0 +1,274 @@
+#include "render/passes/Shaders.h"
+
+namespace render::shaders {
+
+// ---------------------------------------------------------------- meshes
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_boneTone;
+
+uniform sampler2D u_data;
+uniform int u_base;
+uniform int u_stride;
+uniform mat4 u_viewProj;
+uniform mat4 u_view;
+uniform vec2 u_viewport;
+uniform vec2 u_projScale;
+uniform float u_outlineCap;
+
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_color;
+flat out vec4 v_params;
+out float v_tone;
+
+vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
+
+void main() {
+    int base = u_base + gl_InstanceID * u_stride;
+    int m = base + 3 + 3 * int(a_boneTone.x + 0.5);
+    vec4 r0 = fetch(m), r1 = fetch(m + 1), r2 = fetch(m + 2);
+    vec4 params = fetch(base + 1);
+    vec3 local = a_position;
+    if (a_boneTone.y < 0.5) local += a_normal * params.w;
+    vec4 p = vec4(local, 1.0);
+    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    // Normals go through the inverse transpose: for rotation x scale that is the matrix with
+    // each column divided by its squared length.
+    vec3 colLen2 = vec3(r0.x * r0.x + r1.x * r1.x + r2.x * r2.x,
+                        r0.y * r0.y + r1.y * r1.y + r2.y * r2.y,
+                        r0.z * r0.z + r1.z * r1.z + r2.z * r2.z);
+    vec3 n = a_normal / max(colLen2, vec3(1e-12));
+    vec3 worldNormal = normalize(vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n)));
+    vec4 clip = u_viewProj * vec4(world, 1.0);
+#ifdef OUTLINE
+    // Inverted hull: push the vertex out along its normal as seen on screen. The width follows
+    // the world width (so it shrinks with distance) and never passes u_outlineCap pixels.
+    vec3 viewNormal = mat3(u_view) * worldNormal;
+    vec2 dir = viewNormal.xy * u_projScale;
+    float len = length(dir);
+    float w = max(clip.w, 1e-3);
+    float widthPx = min(params.x * u_projScale.y * 0.5 * u_viewport.y / w, u_outlineCap);
+    if (len > 1e-5) clip.xy += dir / len * widthPx * 2.0 / u_viewport * w;
+    v_color = fetch(base + 2);
+#else
+    v_color = fetch(base);
+#endif
+    gl_Position = clip;
+    v_normal = worldNormal;
+    v_world = world;
+    v_params = params;
+    v_tone = a_boneTone.y;
+}
+)";
+
+const char* const kMeshFragment = R"(
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_shadowTint;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+flat in vec4 v_params;
+in float v_tone;
+
+out vec4 o_color;
+
+void main() {
+    vec3 base = v_color.rgb;
+    if (v_tone > 1.5) base = vec3(0.96, 0.96, 0.94);
+    else if (v_tone > 0.5) base = vec3(0.13, 0.14, 0.18);
+    int mode = int(v_params.y + 0.5);
+    if (mode == 1) {
+        float cell = max(v_params.z, 0.01);
+        float k = mod(floor(v_world.x / cell) + floor(v_world.z / cell), 2.0);
+        base *= mix(1.0, 0.84, k);
+    }
+    vec3 color;
+    if (mode == 2) {
+        color = base;
+    } else {
+        vec3 n = normalize(v_normal);
+        float ndl = dot(n, u_toLight);
+        // Two tones with a soft step between them, a sky fill from above, a small hard highlight
+        // and a rim of light: the toy look.
+        float lit = smoothstep(-0.02, 0.12, ndl);
+        color = mix(base * u_shadowTint, base * u_lightColor, lit);
+        color += base * 0.10 * (n.y * 0.5 + 0.5);
+        vec3 toEye = normalize(u_cameraPos - v_world);
+        vec3 h = normalize(u_toLight + toEye);
+        color += vec3(0.22) * step(0.975, dot(n, h)) * lit;
+        float rim = 1.0 - max(dot(n, toEye), 0.0);
+        color += vec3(0.10) * rim * rim * rim;
+    }
+    float f = smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - v_world));
+    o_color = vec4(mix(color, u_fogColor, f), v_color.a);
+}
+)";
+
+const char* const kOutlineFragment = R"(
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+flat in vec4 v_params;
+in float v_tone;
+
+out vec4 o_color;
+
+void main() {
+    float f = smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - v_world));
+    o_color = vec4(mix(v_color.rgb, u_fogColor, f), 1.0);
+}
+)";
+
+// ---------------------------------------------------------------- sky
+
+const char* const kSkyVertex = R"(
+out float v_height;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_height = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+in float v_height;
+out vec4 o_color;
+void main() {
+    float t = smoothstep(0.0, 1.0, v_height);
+    o_color = vec4(mix(u_bottom, u_top, t), 1.0);
+}
+)";
+
+// ---------------------------------------------------------------- particles and shadows
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform sampler2D u_data;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+out vec2 v_corner;
+out vec4 v_color;
+vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
+void main() {
+    vec4 centreSize = fetch(gl_InstanceID * 2);
+    v_color = fetch(gl_InstanceID * 2 + 1);
+    v_corner = a_position.xy * 2.0;
+    vec3 world = centreSize.xyz + (u_cameraRight * a_position.x + u_cameraUp * a_position.y) * centreSize.w;
+    gl_Position = u_viewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    float r2 = dot(v_corner, v_corner);
+    if (r2 > 1.0) discard;
+    // Shaded like a small ball lit from above.
+    float shade = 0.75 + 0.35 * sqrt(max(0.0, 1.0 - r2)) + 0.1 * v_corner.y;
+    float edge = 1.0 - smoothstep(0.8, 1.0, r2);
+    o_color = vec4(v_color.rgb * shade, v_color.a * edge);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform sampler2D u_data;
+uniform mat4 u_viewProj;
+out vec2 v_corner;
+vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
+void main() {
+    vec4 centreRadius = fetch(gl_InstanceID);
+    v_corner = a_position.xy * 2.0;
+    vec3 world = centreRadius.xyz + vec3(a_position.x, 0.0, a_position.y) * 2.0 * centreRadius.w;
+    gl_Position = u_viewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+uniform float u_strength;
+in vec2 v_corner;
+out vec4 o_color;
+void main() {
+    float r = length(v_corner);
+    float a = u_strength * (1.0 - smoothstep(0.45, 1.0, r));
+    o_color = vec4(0.1, 0.12, 0.2, a);
+}
+)";
+
+// ---------------------------------------------------------------- quads (UI, text, sprites)
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_shape;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+flat out vec4 v_shape;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shape = a_shape;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+// a_shape.x is the kind: 0 a rectangle (size in y, z; corner radius in w, all in pixels of
+// the quad's own scale), 1 a glyph (outline width in y, boldness in z), 2 an ellipse.
+const char* const kQuadFragment = R"(
+uniform sampler2D u_atlas;
+in vec2 v_uv;
+in vec4 v_color;
+flat in vec4 v_shape;
+out vec4 o_color;
+
+void main() {
+    int kind = int(v_shape.x + 0.5);
+    vec4 color = v_color;
+    if (kind == 1) {
+        float d = texture(u_atlas, v_uv / vec2(textureSize(u_atlas, 0))).r;
+        float aa = max(fwidth(d) * 0.75, 1e-3);
+        float edge = 0.5 - v_shape.z;
+        float fill = smoothstep(edge - aa, edge + aa, d);
+        float outline = v_shape.y > 0.0 ? smoothstep(edge - v_shape.y - aa, edge - v_shape.y + aa, d) : 0.0;
+        vec3 rgb = mix(vec3(0.09, 0.09, 0.14), color.rgb, fill);
+        float a = max(fill, outline * 0.85);
+        o_color = vec4(rgb, color.a * a);
+    } else if (kind == 2) {
+        vec2 p = v_uv * 2.0 - 1.0;
+        float r = length(p);
+        float aa = max(fwidth(r), 1e-3);
+        o_color = vec4(color.rgb, color.a * (1.0 - smoothstep(1.0 - aa, 1.0, r)));
+    } else {
+        vec2 size = max(v_shape.yz, vec2(1e-3));
+        float radius = min(v_shape.w, 0.5 * min(size.x, size.y));
+        vec2 p = abs(v_uv - 0.5) * size;
+        vec2 q = p - (0.5 * size - vec2(radius));
+        float dist = length(max(q, vec2(0.0))) - radius;
+        float aa = max(fwidth(dist), 1e-3);
+        float a = radius > 0.0 ? 1.0 - smoothstep(-aa, 0.0, dist) : 1.0;
+        o_color = vec4(color.rgb, color.a * a);
+    }
+    if (o_color.a <= 0.002) discard;
+}
+)";
+
+}  // namespace render::shaders

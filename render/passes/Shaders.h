@@ -1,0 +1,27 @@
+#pragma once
+
+namespace render::shaders {
+
+// GLSL ES 3.00 sources (ShaderProgram adds the version line and precision).
+
+// Meshes drawn from the instance data texture (see InstanceLayout.h): static shapes and posed
+// stickmen through one program; with OUTLINE defined, the inverted hull of the same instances.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kOutlineFragment;
+
+// A full-screen triangle with the sky's vertical gradient.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+// Camera-facing particle discs and the soft round shadows under figures.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
+// Textured or shaped quads: screen UI, world texts, sprites (glyphs from the signed-distance atlas).
+extern const char* const kQuadVertex;
+extern const char* const kQuadFragment;
+
+}  // namespace render::shaders

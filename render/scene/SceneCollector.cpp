@@ -1,0 +1,231 @@
+#include "render/scene/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/ui/WorldText.h"
+#include "render/mesh/ShapeLibrary.h"
+#include "render/stickman/StickmanRig.h"
+
+namespace render {
+
+namespace {
+
+const glm::vec4 kDefaultOutline(0.07f, 0.07f, 0.11f, 1.0f);
+// "_Outline" is authored as 12 for a shown outline: that is 12 x this share of a figure's
+// height (or of a world unit, for shapes).
+constexpr float kOutlineUnit = 0.0022f;
+
+glm::mat4 entityMatrix(const eng::Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+           glm::scale(glm::mat4(1.0f), t.lossyScale());
+}
+
+struct Surface {
+    glm::vec4 color{1.0f};
+    glm::vec4 outlineColor = kDefaultOutline;
+    float outline = 0.0f;  // the material's "_Outline"
+    layout::Mode mode = layout::Toon;
+    float checkerSize = 1.0f;
+};
+
+Surface surfaceOf(const eng::Renderer& renderer, const glm::vec4& tint) {
+    Surface s;
+    eng::MaterialPtr m = renderer.sharedMaterial();
+    if (!m) {
+        s.color = tint;
+        return s;
+    }
+    s.color = m->color() * tint;
+    if (m->hasFloat("_Outline")) s.outline = std::max(0.0f, m->getFloat("_Outline"));
+    if (m->hasColor("_OutlineColor")) s.outlineColor = m->getColor("_OutlineColor");
+    const std::string& shader = m->shader();
+    if (shader == "checker" || shader == "track") {
+        s.mode = layout::Checker;
+        if (m->hasFloat("_CheckerSize")) s.checkerSize = m->getFloat("_CheckerSize");
+    } else if (shader == "unlit") {
+        s.mode = layout::Unlit;
+    } else if (shader == "missing") {
+        s.mode = layout::Unlit;
+        s.color = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
+    }
+    return s;
+}
+
+float stateLength(const eng::Animator& animator, const std::string& state, float fallback) {
+    const eng::AnimatorController* controller = animator.controllerData();
+    if (!controller) return fallback;
+    int index = controller->findState(state);
+    return index >= 0 ? controller->states()[static_cast<size_t>(index)].length : fallback;
+}
+
+StickmanPose poseOf(const eng::Entity& entity, bool& grounded) {
+    const eng::Animator* animator = entity.getComponentInParent<eng::Animator>();
+    grounded = true;
+    if (!animator || !animator->controllerData()) return poseForClip("Idle", 0.0f, 1.0f);
+    const std::string clip = animator->currentClipName();
+    StickmanPose pose = poseForClip(clip, animator->poseTime(), animator->currentClipLength());
+    if (animator->isInTransition()) {
+        const float length = stateLength(*animator, animator->previousStateName(), 1.0f);
+        StickmanPose before = poseForClip(animator->previousClipName(), animator->previousPoseTime(), length);
+        pose = blendPoses(before, pose, animator->blendWeight());
+    }
+    grounded = clip != "Hang" && clip != "Fly";
+    return pose;
+}
+
+void addFigure(const eng::Renderer& renderer, const glm::vec3& size, const glm::vec4& tint, FrameScene& out) {
+    const eng::Entity& entity = renderer.entity();
+    const Surface s = surfaceOf(renderer, tint);
+    FigureDraw f;
+    // Scaled to the renderer's height; the width follows, so the figure keeps its build.
+    const float fit = size.y / StickmanRig::kHeight;
+    f.model = entityMatrix(entity.transform()) * glm::scale(glm::mat4(1.0f), glm::vec3(fit));
+    f.pose = poseOf(entity, f.grounded);
+    f.color = s.color;
+    f.outlineColor = s.outlineColor;
+    f.height = glm::length(glm::vec3(f.model[1])) * StickmanRig::kHeight;
+    f.outlineWidth = s.outline * kOutlineUnit * f.height;
+    f.feet = glm::vec3(f.model[3]);
+    out.figures.push_back(f);
+}
+
+void addShape(const eng::Renderer& renderer, const std::string& kind, const glm::vec3& size, const glm::vec4& tint,
+              float swell, FrameScene& out) {
+    const Surface s = surfaceOf(renderer, tint);
+    ShapeDraw d;
+    d.kind = kind;
+    d.meshSize = size;
+    const glm::vec3 scale = ShapeLibrary::builtForSize(kind) ? glm::vec3(1.0f) : size;
+    d.model = entityMatrix(renderer.transform()) * glm::scale(glm::mat4(1.0f), scale);
+    d.color = s.color;
+    d.outlineColor = s.outlineColor;
+    d.outlineWidth = s.outline * kOutlineUnit;
+    d.mode = s.mode;
+    d.checkerSize = s.checkerSize;
+    d.swell = swell;
+    d.viewDepth = glm::dot(glm::vec3(d.model[3]) - out.camera.position, out.camera.forward);
+    out.shapes.push_back(d);
+}
+
+void addParticles(const eng::ParticleEffect& effect, FrameScene& out) {
+    for (const eng::Particle& p : effect.particles()) {
+        const float life = p.lifetime > 1e-4f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        // Full size for most of the life, then shrinking away.
+        const float fade = 1.0f - std::clamp((life - 0.65f) / 0.35f, 0.0f, 1.0f);
+        if (fade <= 0.0f || p.size <= 0.0f) continue;
+        out.particles.push_back({p.position, p.size * (0.4f + 0.6f * fade), glm::vec4(glm::vec3(p.color), p.color.w)});
+    }
+}
+
+void addSprite(const eng::SpriteRenderer& sprite, FrameScene& out) {
+    const eng::Transform& t = sprite.transform();
+    const glm::vec2 h = sprite.size * 0.5f;
+    SpriteDraw d;
+    d.corners = {t.transformPoint({-h.x, -h.y, 0.0f}), t.transformPoint({-h.x, h.y, 0.0f}),
+                 t.transformPoint({h.x, h.y, 0.0f}), t.transformPoint({h.x, -h.y, 0.0f})};
+    eng::MaterialPtr m = sprite.sharedMaterial();
+    d.color = sprite.color * (m ? m->color() : glm::vec4(1.0f));
+    std::string name = sprite.sprite;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    d.shape = name.find("circle") != std::string::npos || name.find("dot") != std::string::npos ? 2 : 0;
+    d.viewDepth = glm::dot(t.position() - out.camera.position, out.camera.forward);
+    if (d.color.w > 0.002f) out.sprites.push_back(d);
+}
+
+void addWorldText(const eng::WorldText& text, FrameScene& out) {
+    if (text.text.empty() || text.shownAlpha() <= 0.002f) return;
+    WorldTextDraw d;
+    d.text = &text;
+    d.box = {-text.size * 0.5f, text.size * 0.5f};
+    d.corners = text.worldCorners();
+    d.viewDepth = glm::dot(text.transform().position() - out.camera.position, out.camera.forward);
+    out.worldTexts.push_back(d);
+}
+
+void collectCamera(eng::World& world, float aspect, FrameScene& out) {
+    CameraView& c = out.camera;
+    if (eng::Camera* camera = eng::Camera::main(world)) {
+        out.hasCamera = true;
+        c.view = camera->viewMatrix();
+        c.projection = camera->projectionMatrix(aspect);
+        const eng::Transform& t = camera->transform();
+        c.position = t.position();
+        c.right = t.right();
+        c.up = t.up();
+        c.forward = t.forward();
+        c.nearClip = camera->nearClip;
+        c.farClip = camera->farClip;
+    } else {
+        // No camera in the scene: a view from behind and above the origin, so content still shows.
+        c.position = glm::vec3(0.0f, 6.0f, -9.0f);
+        c.forward = glm::normalize(glm::vec3(0.0f, -0.45f, 1.0f));
+        c.right = glm::vec3(1, 0, 0);
+        c.up = glm::cross(c.forward, c.right);
+        c.view = glm::lookAtLH(c.position, c.position + c.forward, glm::vec3(0, 1, 0));
+        c.projection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
+    }
+    c.viewProjection = c.projection * c.view;
+}
+
+void collectLight(eng::World& world, FrameScene& out) {
+    if (eng::DirectionalLight* light = eng::DirectionalLight::main(world)) {
+        glm::vec3 d = light->direction();
+        if (glm::dot(d, d) > 1e-8f) out.light.toLight = -glm::normalize(d);
+        out.light.color = glm::vec3(light->color) * std::max(0.0f, light->intensity);
+        out.light.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+    } else {
+        out.light.toLight = glm::normalize(out.light.toLight);
+    }
+}
+
+}  // namespace
+
+void SceneCollector::collect(eng::World& world, float aspect, FrameScene& out) {
+    out = FrameScene();
+    collectCamera(world, aspect, out);
+    collectLight(world, out);
+    for (eng::Entity* entity : world.entities()) {
+        if (!entity->activeInHierarchy()) continue;
+        for (const auto& component : entity->components()) {
+            if (!component->enabled()) continue;
+            eng::Component* c = component.get();
+            if (auto* skinned = dynamic_cast<eng::SkinnedMeshRenderer*>(c)) {
+                if (skinned->mesh == "stickman") {
+                    addFigure(*skinned, skinned->size, skinned->tint, out);
+                } else {
+                    // Blend shape 0 swells the body (the bus grows by 2 per step, up to about 100).
+                    addShape(*skinned, skinned->mesh, skinned->size, skinned->tint,
+                             0.0015f * skinned->getBlendShapeWeight(0), out);
+                }
+            } else if (auto* mesh = dynamic_cast<eng::MeshRenderer*>(c)) {
+                if (mesh->mesh == "stickman") {
+                    addFigure(*mesh, mesh->size, mesh->tint, out);
+                } else {
+                    addShape(*mesh, mesh->mesh, mesh->size, mesh->tint, 0.0f, out);
+                }
+            } else if (auto* sprite = dynamic_cast<eng::SpriteRenderer*>(c)) {
+                addSprite(*sprite, out);
+            } else if (auto* effect = dynamic_cast<eng::ParticleEffect*>(c)) {
+                addParticles(*effect, out);
+            } else if (auto* text = dynamic_cast<eng::WorldText*>(c)) {
+                addWorldText(*text, out);
+            }
+        }
+    }
+}
+
+}  // namespace render
