@@ -20,10 +20,7 @@
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Vocabulary.h"
-#if __has_include("game/meta/RemindManager.h")  // TEMP until the feedback texts land
 #include "game/meta/RemindManager.h"
-#define HAVE_REMIND 1
-#endif
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/track/KillManager.h"
@@ -137,9 +134,7 @@ void PlacementBehaviour::onEnemy(eng::Collider& other) {
         // The enemy joins the crowd as one new member.
         if (PlayerMovement::instance) startRoutine(PlayerMovement::instance->BoostMe());
         if (StackingManager::instance) startRoutine(StackingManager::instance->MakeAllStackScale());
-#ifdef HAVE_REMIND
         if (RemindManager::instance) RemindManager::instance->PlusAnim();
-#endif
         other.setEnabled(false);
         eng::haptic(eng::HapticKind::HeavyImpact);
         eng::EntityRef enemy(&other.entity());
@@ -203,9 +198,7 @@ void PlacementBehaviour::onStackGroup(eng::Collider& other) {
     auto* group = other.entity().getComponent<ObstacleStackGroup>();
     const int n = group ? group->giveStackNumber : 0;
     eng::haptic(eng::HapticKind::HeavyImpact);
-#ifdef HAVE_REMIND
     if (RemindManager::instance) RemindManager::instance->PositiveAction(n);
-#endif
     if (StackingManager::instance) StackingManager::instance->CreateStacks(n);
 }
 

@@ -172,6 +172,7 @@ TEST_F(StickmanTest, EnemyOfAnotherColourTakesTheMemberWithIt) {
     load(3, 0);
     startPlaying();
     frames(1);
+    PlayerMovement::instance->setEnabled(false);  // the leader holds still, to be found again
     eng::Entity* leader = member(0);
     eng::EntityRef touched(member(2));
     eng::EntityRef enemy(enemyAt(2, &kRed));
