@@ -1,0 +1,4 @@
+#include "game/track/SphereObstaclaBehavior.h"
+
+void SphereObstaclaBehavior::Describe(eng::TypeBuilder<SphereObstaclaBehavior>&) {}
+ENG_REGISTER_COMPONENT(SphereObstaclaBehavior);
