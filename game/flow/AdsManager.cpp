@@ -4,6 +4,7 @@
 #include "game/flow/RemoteManager.h"
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/BRAdvertisementManager.h"
+#include "game/publisher/PublisherRun.h"
 
 ENG_REGISTER_COMPONENT(AdsManager);
 
@@ -11,8 +12,7 @@ eng::Ref<AdsManager> AdsManager::instance;
 
 void AdsManager::Describe(eng::TypeBuilder<AdsManager>& b) {
     b.field("interstitialTimeLimit", &AdsManager::interstitialTimeLimit)
-        .field("interstitialTimer", &AdsManager::interstitialTimer)
-        .field("_appKey", &AdsManager::_appKey);
+        .field("interstitialTimer", &AdsManager::interstitialTimer);
     b.op("LoadBanner", &AdsManager::LoadBanner).op("ResetInterstitialTimer", &AdsManager::ResetInterstitialTimer);
 }
 
@@ -21,6 +21,8 @@ void AdsManager::Awake() {
         instance = this;
         entity().dontDestroyOnLoad();
     }
+    // The key comes from the publisher settings (settings.json in the data folder), never from scene data.
+    _appKey = PublisherRun::current().settings().adAppKey;
     BRAdvertisementManager::Instance().init(_appKey);
     // Bound to this component, and dropped in OnDestroy: no call reaches a destroyed manager.
     sdkInitializedSubscription_ = BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.subscribe(

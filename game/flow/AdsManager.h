@@ -14,7 +14,7 @@ public:
 
     float interstitialTimeLimit = 30.0f;  // seconds between interstitials, from remote tuning
     float interstitialTimer = 0.0f;       // seconds since the last interstitial or finished rewarded video
-    std::string _appKey = "8e3b1f07a";    // app key of the advertisement service
+    std::string _appKey;  // app key of the advertisement service, read from the publisher settings
 
     // Puts up the banner; runs when the advertisement service has initialised.
     void LoadBanner();
