@@ -248,7 +248,7 @@ void World::unloadScene() {
         Entity* e = entityAt(id);
         if (e && !e->transform().parent() && !e->persistent()) destroyNow(*e);
     }
-    for (WorldSystem* s : systemOrder_) s->sceneUnloaded();
+    for (WorldSystem* s : systemsSnapshot()) s->sceneUnloaded();
 }
 
 void World::destroyNow(Entity& root) {
@@ -287,7 +287,7 @@ void World::destroyNow(Entity& root) {
     for (ObjectId id : subtree) {
         Entity* e = entityAt(id);
         if (!e) continue;
-        for (WorldSystem* s : systemOrder_) s->entityDestroyed(*e);
+        for (WorldSystem* s : systemsSnapshot()) s->entityDestroyed(*e);
         for (auto& c : e->components_) {
             ComponentSlot& cs = componentSlots_[c->id_.index];
             cs.component = nullptr;
@@ -330,6 +330,10 @@ void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 
 // ---------------------------------------------------------------- the frame
 
+// Systems may be created during a hook (the first tween started in a trigger callback):
+// iterate over a copy so the list can grow meanwhile.
+std::vector<WorldSystem*> World::systemsSnapshot() const { return systemOrder_; }
+
 template <class F>
 void World::forEachComponent(F&& f) {
     size_t n = componentOrder_.size();
@@ -361,7 +365,7 @@ void World::runFixedSteps() {
         forEachComponent([](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
-        for (WorldSystem* s : systemOrder_) s->fixedStep(time_.fixedDeltaTime);
+        for (WorldSystem* s : systemsSnapshot()) s->fixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
     if (steps == time_.maxFixedStepsPerFrame && accumulator_ > dt) accumulator_ = 0.0;  // drop the backlog
@@ -383,11 +387,11 @@ void World::step(float dt) {
     });
     runRoutines();
     runInvokes();
-    for (WorldSystem* s : systemOrder_) s->afterUpdate(time_.deltaTime);
+    for (WorldSystem* s : systemsSnapshot()) s->afterUpdate(time_.deltaTime);
     forEachComponent([](Component& c) {
         if (c.started_) c.LateUpdate();
     });
-    for (WorldSystem* s : systemOrder_) s->afterLateUpdate(time_.deltaTime);
+    for (WorldSystem* s : systemsSnapshot()) s->afterLateUpdate(time_.deltaTime);
     endOfFrame();
     input_.clearFrameEdges();
     inStep_ = false;

@@ -179,6 +179,7 @@ private:
     };
 
     void addSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    std::vector<WorldSystem*> systemsSnapshot() const;
     void runStarts();
     void runFixedSteps();
     void runRoutines();

@@ -192,3 +192,29 @@ TEST(SceneLoad, SingletonsAndPersistentEntities) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateService : eng::WorldSystem {
+    int updates = 0;
+    void afterUpdate(float) override { ++updates; }
+};
+// Creates another service from inside its own hook, as a trigger callback spawning the first
+// tween of the world does.
+struct EagerService : eng::WorldSystem {
+    void fixedStep(float) override {
+        for (int i = 0; i < 4; ++i) world().system<LateService>();
+    }
+};
+
+TEST(WorldSystems, ServiceCreatedDuringAHookJoinsFromTheNextHook) {
+    eng::World world;
+    world.system<EagerService>();
+    world.step(0.02f);
+    ASSERT_NE(world.findSystem<LateService>(), nullptr);
+    EXPECT_EQ(world.findSystem<LateService>()->updates, 0) << "not in the running loop's copy";
+    world.step(0.02f);
+    EXPECT_EQ(world.findSystem<LateService>()->updates, 1);
+}
+
+}  // namespace
