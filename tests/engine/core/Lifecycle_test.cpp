@@ -210,11 +210,11 @@ struct EagerService : eng::WorldSystem {
 TEST(WorldSystems, ServiceCreatedDuringAHookJoinsFromTheNextHook) {
     eng::World world;
     world.system<EagerService>();
-    world.step(0.02f);
+    world.step(0.02f);  // created in the physics step, it takes part in the same frame's later hooks
     ASSERT_NE(world.findSystem<LateService>(), nullptr);
-    EXPECT_EQ(world.findSystem<LateService>()->updates, 0) << "not in the running loop's copy";
-    world.step(0.02f);
     EXPECT_EQ(world.findSystem<LateService>()->updates, 1);
+    world.step(0.02f);
+    EXPECT_EQ(world.findSystem<LateService>()->updates, 2);
 }
 
 }  // namespace
