@@ -1,0 +1,51 @@
+#include "app/web/WebCanvas.h"
+
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include <cmath>
+
+bool WebCanvas::create(const char* selector, std::string& error) {
+    selector_ = selector;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.depth = true;
+    attributes.stencil = false;
+    attributes.antialias = true;
+    attributes.premultipliedAlpha = false;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector, &attributes);
+    if (context <= 0) {
+        error = "this browser offers no WebGL2 (error " + std::to_string(static_cast<int>(context)) + ")";
+        return false;
+    }
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        error = "the WebGL2 context cannot be made current";
+        return false;
+    }
+    context_ = static_cast<int>(context);
+    fitToPage();
+    return true;
+}
+
+bool WebCanvas::fitToPage() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    if (emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return false;
+    }
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0.0) || ratio > 8.0) ratio = 1.0;
+    const int w = std::max(16, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int h = std::max(16, static_cast<int>(std::lround(cssHeight * ratio)));
+    if (w == width_ && h == height_) return false;
+    emscripten_set_canvas_element_size(selector_.c_str(), w, h);
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+void* WebCanvas::loadFunction(const char* name) { return emscripten_webgl_get_proc_address(name); }

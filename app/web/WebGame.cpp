@@ -1,0 +1,155 @@
+#include "app/web/WebGame.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/web/BrowserCalls.h"
+#include "app/web/FetchTransport.h"
+#include "app/web/LaunchQuery.h"
+#include "app/web/PlainClear.h"
+#include "app/web/WebHaptics.h"
+#include "app/web/WebStorage.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Assets.h"
+#include "engine/ui/UISystem.h"
+#include "game/crowd/StackingManager.h"
+#include "game/flow/LaunchOptions.h"
+#include "game/publisher/HttpTransport.h"
+#if WEB_WITH_RENDERER
+#include "render/SceneRenderer.h"
+#else
+namespace render {
+class SceneRenderer {};  // a page built without the renderer shows a plain canvas
+}  // namespace render
+#endif
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+// Longest frame the game is stepped by: after a stall the game slows down instead of jumping.
+constexpr double kMaxFrameSeconds = 0.1;
+// How far the leader moves before its position is traced again.
+constexpr float kLeaderTraceStepX = 0.05f;
+constexpr float kLeaderTraceStepZ = 2.0f;
+}  // namespace
+
+WebGame::WebGame() = default;
+WebGame::~WebGame() = default;
+
+bool WebGame::start(const LaunchQuery& launch, std::string& error) {
+    if (!canvas_.create(kCanvas, error)) return false;
+    touches_.attach(kCanvas, canvas_);
+
+    eng::WorldConfig config;
+    config.contentDir = "/content";
+    config.dataDir = WebStorage::kDataDir;
+    config.platform = "web";
+    config.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
+    config.screenWidth = canvas_.width();
+    config.screenHeight = canvas_.height();
+    world_ = std::make_unique<eng::World>(config);
+    world_->setTraceOutput([](const nlohmann::json& record) { web_trace_line(record.dump().c_str()); });
+    world_->input().setScreenSize(canvas_.width(), canvas_.height());
+
+    installWebHaptics();
+    HttpTransport::install(std::make_shared<FetchTransport>());
+    LaunchOptions::instance = {};
+    LaunchOptions::instance.level = launch.level;
+    LaunchOptions::instance.levelTemplate = launch.levelTemplate;
+
+#if WEB_WITH_RENDERER
+    renderer_ = std::make_unique<render::SceneRenderer>();
+    render::RendererOptions options;
+    options.fontFile = "/game-font.ttf";
+    std::string renderError;
+    rendererReady_ = renderer_->init(&WebCanvas::loadFunction, options, renderError);
+    if (!rendererReady_) eng::log("web: the renderer cannot start (" + renderError + "); showing a plain canvas");
+#endif
+
+    world_->emitTrace("web", {{"op", "boot"},
+                              {"screen", {canvas_.width(), canvas_.height()}},
+                              {"pixelRatio", emscripten_get_device_pixel_ratio()},
+                              {"renderer", rendererReady_}});
+    // What the page found in its storage, before the game reads or changes any of it.
+    world_->emitTrace("stored", {{"documents", WebStorage::documents(config.dataDir)}});
+
+    std::string scene = launch.scene;
+    if (scene.empty()) scene = world_->assets().exists("Scenes/Boot") ? "Boot" : "Demo";
+    if (!world_->loadSceneNow(scene)) {
+        error = "scene '" + scene + "' cannot be loaded";
+        return false;
+    }
+    lastFrameMs_ = emscripten_get_now();
+    return true;
+}
+
+void WebGame::applyScreenSize() {
+    if (!canvas_.fitToPage()) return;
+    world_->input().setScreenSize(canvas_.width(), canvas_.height());
+    world_->emitTrace("web", {{"op", "resize"}, {"screen", {canvas_.width(), canvas_.height()}}});
+}
+
+void WebGame::frame() {
+    const double now = emscripten_get_now();
+    const double dt = std::clamp((now - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
+    lastFrameMs_ = now;
+    if (paused_ || !world_) return;
+
+    // The game's frame-rate cap, when it asks for fewer frames than the browser gives.
+    const int cap = world_->time().targetFrameRate;
+    if (cap > 0 && now - lastStepMs_ < 1000.0 / cap * 0.9) return;
+    const double stepSeconds = lastStepMs_ > 0.0 ? std::min((now - lastStepMs_) / 1000.0, kMaxFrameSeconds) : dt;
+    lastStepMs_ = now;
+
+    applyScreenSize();
+    eng::Input& input = world_->input();
+    input.setTouches(touches_.frame());
+    input.setSpace(spaceHeld_);
+    // Touches reach buttons before the frame's Update, as on a device.
+    if (eng::UISystem* ui = world_->findSystem<eng::UISystem>()) ui->processTouches();
+    world_->step(static_cast<float>(std::max(stepSeconds, 1.0 / 1000.0)));
+    input.clearFrameEdges();
+    traceLeader();
+    draw();
+}
+
+void WebGame::traceLeader() {
+    StackingManager* crowd = StackingManager::instance.get();
+    if (!crowd || crowd->myStackList.empty()) return;
+    eng::Entity* leader = crowd->myStackList.front().get();
+    if (!leader) return;
+    const glm::vec3 p = leader->transform().position();
+    if (std::fabs(p.x - lastLeaderX_) < kLeaderTraceStepX && std::fabs(p.z - lastLeaderZ_) < kLeaderTraceStepZ) return;
+    lastLeaderX_ = p.x;
+    lastLeaderZ_ = p.z;
+    world_->emitTrace("leader", {{"x", std::round(p.x * 1000.0f) / 1000.0f},
+                                 {"z", std::round(p.z * 1000.0f) / 1000.0f},
+                                 {"members", crowd->myStackList.size()}});
+}
+
+void WebGame::draw() {
+#if WEB_WITH_RENDERER
+    if (rendererReady_) {
+        renderer_->render(*world_, canvas_.width(), canvas_.height());
+        return;
+    }
+#endif
+    clearCanvas(canvas_.width(), canvas_.height(), 0.36f, 0.62f, 0.86f);
+}
+
+void WebGame::setHidden(bool hidden) {
+    if (hidden == paused_ || !world_) return;
+    paused_ = hidden;
+    if (hidden) {
+        touches_.releaseAll();
+        world_->emitTrace("web", {{"op", "pause"}});
+        WebStorage::flush("hidden");
+    } else {
+        lastFrameMs_ = emscripten_get_now();
+        lastStepMs_ = 0.0;
+        world_->emitTrace("web", {{"op", "resume"}});
+    }
+}

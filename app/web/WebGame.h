@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/web/WebCanvas.h"
+#include "app/web/WebTouchFeed.h"
+
+namespace eng {
+class World;
+}
+namespace render {
+class SceneRenderer;
+}
+struct LaunchQuery;
+
+// The game on the page: one world stepped once per animation frame with the real frame time,
+// fed with the canvas's touches and size, drawn into the canvas's WebGL2 context. It stops
+// stepping while the page is hidden and writes its stores back before that.
+class WebGame {
+public:
+    WebGame();
+    ~WebGame();
+
+    // Sets up the canvas, the world and the renderer and loads the first scene; false with a reason.
+    bool start(const LaunchQuery& launch, std::string& error);
+    // One animation frame (the browser's requestAnimationFrame).
+    void frame();
+    // The page was hidden (pause, write the stores back) or shown again (resume).
+    void setHidden(bool hidden);
+    // Space pressed or released (starts play, like a touch).
+    void setSpaceHeld(bool held) { spaceHeld_ = held; }
+
+private:
+    void applyScreenSize();
+    void traceLeader();
+    void draw();
+
+    WebCanvas canvas_;
+    WebTouchFeed touches_;
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<render::SceneRenderer> renderer_;
+    bool rendererReady_ = false;
+    bool paused_ = false;
+    bool spaceHeld_ = false;
+    double lastFrameMs_ = 0.0;
+    double lastStepMs_ = 0.0;
+    float lastLeaderX_ = 1e9f;
+    float lastLeaderZ_ = 1e9f;
+};
