@@ -132,20 +132,24 @@ MeshData sphere(float radius, int segments, int rings) {
 }
 
 MeshData capsule(float radius, float cylinderHeight, int segments, int ringsPerCap, int middleRings) {
+    return tube(radius, cylinderHeight, segments, ringsPerCap, ringsPerCap, middleRings);
+}
+
+MeshData tube(float radius, float cylinderHeight, int segments, int topRings, int bottomRings, int middleRings) {
     MeshData m;
-    const int middle = std::max(0, middleRings);
-    const int rings = 2 * ringsPerCap + 1 + middle;
+    const int top = std::max(1, topRings), bottom = std::max(1, bottomRings), middle = std::max(0, middleRings);
+    const int rings = top + bottom + 1 + middle;
     const float half = cylinderHeight * 0.5f;
     addGrid(m, rings, segments, [&](int i, int j, glm::vec3& p, glm::vec3& n) {
         float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
         float polar = 0.5f * kPi, y = 0.0f;
-        if (i <= ringsPerCap) {  // top half-sphere, pole to equator
-            polar = kPi * static_cast<float>(i) / static_cast<float>(2 * ringsPerCap);
+        if (i <= top) {  // top half-sphere, pole to equator
+            polar = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(top);
             y = half;
-        } else if (i <= ringsPerCap + middle) {  // rings along the straight part
-            y = half - cylinderHeight * static_cast<float>(i - ringsPerCap) / static_cast<float>(middle + 1);
+        } else if (i <= top + middle) {  // rings along the straight part
+            y = half - cylinderHeight * static_cast<float>(i - top) / static_cast<float>(middle + 1);
         } else {  // bottom half-sphere, equator to pole
-            polar = kPi * static_cast<float>(i - middle - 1) / static_cast<float>(2 * ringsPerCap);
+            polar = 0.5f * kPi * (1.0f + static_cast<float>(i - top - middle - 1) / static_cast<float>(bottom));
             y = -half;
         }
         n = glm::vec3(std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a));

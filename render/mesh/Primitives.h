@@ -19,6 +19,9 @@ MeshData sphere(float radius, int segments, int rings);
 // Along y: two half-spheres joined by a cylinder of `cylinderHeight`, with `middleRings` extra
 // rings evenly along the cylinder (places where a skinned tube can bend).
 MeshData capsule(float radius, float cylinderHeight, int segments, int ringsPerCap, int middleRings = 0);
+// A capsule whose two ends have their own number of rings (an end hidden inside a body can be
+// coarse while the visible one stays round).
+MeshData tube(float radius, float cylinderHeight, int segments, int topRings, int bottomRings, int middleRings);
 // Along y, with flat caps.
 MeshData cylinder(float radius, float height, int segments);
 // Base disc at y = 0, apex at y = height.

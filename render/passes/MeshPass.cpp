@@ -121,6 +121,7 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
     const CameraView& cam = scene.camera;
     const float tanX = 1.0f / std::max(cam.projection[0][0], 1e-4f), tanY = 1.0f / std::max(cam.projection[1][1], 1e-4f);
     for (const FigureDraw& f : scene.figures) {
+        if (f.color.w <= 0.002f) continue;  // faded out (figures draw opaque otherwise)
         const glm::vec3 centre = f.feet + glm::vec3(f.model[1]) * (0.5f * StickmanRig::kHeight);
         const glm::vec3 v = glm::vec3(cam.view * glm::vec4(centre, 1.0f));
         const float r = 0.75f * f.height;
@@ -163,6 +164,8 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
     gl.Enable(GL_CULL_FACE);
     gl.FrontFace(GL_CW);  // the meshes' outward faces, seen in a left-handed frame
     gl.CullFace(GL_BACK);
+    // The picture stays opaque (a browser page would show through a canvas's alpha).
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     setCommonUniforms(shaded_, scene, view);
     drawBatches(shaded_, false);
     // The hull: back faces pushed outward, behind the surface except around its silhouette.
@@ -170,6 +173,7 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
     setCommonUniforms(outline_, scene, view);
     drawBatches(outline_, true);
     gl.CullFace(GL_BACK);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void MeshPass::drawTransparent(const FrameScene& scene, const FrameView& view) {

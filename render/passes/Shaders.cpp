@@ -13,16 +13,20 @@ uniform sampler2D u_data;
 uniform int u_base;
 uniform int u_stride;
 uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+#ifdef OUTLINE
 uniform mat4 u_view;
 uniform vec2 u_viewport;
 uniform vec2 u_projScale;
 uniform float u_outlineCap;
-
+uniform vec2 u_fog;
+out float v_fog;
+#else
 out vec3 v_normal;
 out vec3 v_world;
-out vec4 v_color;
-flat out vec4 v_params;
-out float v_tone;
+flat out vec2 v_surface;  // shading mode, checker cell size
+#endif
+flat out vec4 v_color;
 
 vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
 
@@ -53,14 +57,18 @@ void main() {
     float widthPx = min(params.x * u_projScale.y * 0.5 * u_viewport.y / w, u_outlineCap);
     if (len > 1e-5) clip.xy += dir / len * widthPx * 2.0 / u_viewport * w;
     v_color = fetch(base + 2);
+    v_fog = smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - world));
 #else
-    v_color = fetch(base);
-#endif
-    gl_Position = clip;
+    vec4 color = fetch(base);
+    // Details keep their own colour whatever the material: dark (1) or light (2).
+    if (a_boneTone.y > 1.5) color.rgb = vec3(0.96, 0.96, 0.94);
+    else if (a_boneTone.y > 0.5) color.rgb = vec3(0.13, 0.14, 0.18);
+    v_color = color;
     v_normal = worldNormal;
     v_world = world;
-    v_params = params;
-    v_tone = a_boneTone.y;
+    v_surface = params.yz;
+#endif
+    gl_Position = clip;
 }
 )";
 
@@ -74,22 +82,21 @@ uniform vec2 u_fog;
 
 in vec3 v_normal;
 in vec3 v_world;
-in vec4 v_color;
-flat in vec4 v_params;
-in float v_tone;
+flat in vec2 v_surface;
+flat in vec4 v_color;
 
 out vec4 o_color;
 
 void main() {
     vec3 base = v_color.rgb;
-    if (v_tone > 1.5) base = vec3(0.96, 0.96, 0.94);
-    else if (v_tone > 0.5) base = vec3(0.13, 0.14, 0.18);
-    int mode = int(v_params.y + 0.5);
+    int mode = int(v_surface.x + 0.5);
     if (mode == 1) {
-        float cell = max(v_params.z, 0.01);
+        float cell = max(v_surface.y, 0.01);
         float k = mod(floor(v_world.x / cell) + floor(v_world.z / cell), 2.0);
         base *= mix(1.0, 0.84, k);
     }
+    vec3 toEye = u_cameraPos - v_world;
+    float dist = length(toEye);
     vec3 color;
     if (mode == 2) {
         color = base;
@@ -101,33 +108,24 @@ void main() {
         float lit = smoothstep(-0.02, 0.12, ndl);
         color = mix(base * u_shadowTint, base * u_lightColor, lit);
         color += base * 0.10 * (n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(u_cameraPos - v_world);
-        vec3 h = normalize(u_toLight + toEye);
+        vec3 eye = toEye / max(dist, 1e-4);
+        vec3 h = normalize(u_toLight + eye);
         color += vec3(0.22) * step(0.975, dot(n, h)) * lit;
-        float rim = 1.0 - max(dot(n, toEye), 0.0);
+        float rim = 1.0 - max(dot(n, eye), 0.0);
         color += vec3(0.10) * rim * rim * rim;
     }
-    float f = smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - v_world));
+    float f = smoothstep(u_fog.x, u_fog.y, dist);
     o_color = vec4(mix(color, u_fogColor, f), v_color.a);
 }
 )";
 
 const char* const kOutlineFragment = R"(
-uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
-uniform vec2 u_fog;
-
-in vec3 v_normal;
-in vec3 v_world;
-in vec4 v_color;
-flat in vec4 v_params;
-in float v_tone;
-
+in float v_fog;
+flat in vec4 v_color;
 out vec4 o_color;
-
 void main() {
-    float f = smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - v_world));
-    o_color = vec4(mix(v_color.rgb, u_fogColor, f), 1.0);
+    o_color = vec4(mix(v_color.rgb, u_fogColor, v_fog), 1.0);
 }
 )";
 

@@ -91,9 +91,11 @@ void addFigure(const eng::Renderer& renderer, const glm::vec3& size, const glm::
     const eng::Entity& entity = renderer.entity();
     const Surface s = surfaceOf(renderer, tint);
     FigureDraw f;
-    // Scaled to the renderer's height; the width follows, so the figure keeps its build.
+    // Scaled to the renderer's height (the width follows, so the figure keeps its build) and
+    // centred on the entity like every mesh kind's bounding box.
     const float fit = size.y / StickmanRig::kHeight;
-    f.model = entityMatrix(entity.transform()) * glm::scale(glm::mat4(1.0f), glm::vec3(fit));
+    f.model = entityMatrix(entity.transform()) * glm::scale(glm::mat4(1.0f), glm::vec3(fit)) *
+              glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.5f * StickmanRig::kHeight, 0.0f));
     f.pose = poseOf(entity, f.grounded);
     f.color = s.color;
     f.outlineColor = s.outlineColor;
@@ -195,7 +197,15 @@ void collectLight(eng::World& world, FrameScene& out) {
 }  // namespace
 
 void SceneCollector::collect(eng::World& world, float aspect, FrameScene& out) {
-    out = FrameScene();
+    // Cleared, not replaced: the lists keep their memory from frame to frame.
+    out.hasCamera = false;
+    out.camera = CameraView();
+    out.light = LightView();
+    out.shapes.clear();
+    out.figures.clear();
+    out.particles.clear();
+    out.sprites.clear();
+    out.worldTexts.clear();
     collectCamera(world, aspect, out);
     collectLight(world, out);
     for (eng::Entity* entity : world.entities()) {

@@ -31,7 +31,7 @@ struct Detail {
 };
 
 constexpr Detail kDetails[] = {
-    {10, 7, 8, 2, 6, 2, true},
+    {9, 7, 7, 2, 6, 2, true},
     {7, 5, 6, 1, 5, 1, true},
     {5, 3, 4, 1, 3, 1, false},
 };
@@ -42,7 +42,8 @@ glm::mat4 at(const glm::vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
 // `upper` and the lower part on bone `lower` (so it bends at the middle ring), or all on `upper`
 // when lower < 0.
 void addLimb(MeshData& mesh, const Detail& d, const glm::vec3& top, float length, float radius, int upper, int lower) {
-    MeshData tube = primitives::capsule(radius, length, d.limbSegments, d.limbCapRings, lower >= 0 ? 1 : 0);
+    // The upper end sits inside the shoulder or hip: one ring is enough there.
+    MeshData tube = primitives::tube(radius, length, d.limbSegments, 1, d.limbCapRings, lower >= 0 ? 1 : 0);
     for (Vertex& v : tube.vertices) {
         const bool below = v.position.y < -1e-4f || (v.position.y <= 1e-4f && v.normal.y < 0.0f);
         v.bone = static_cast<float>(lower >= 0 && below ? lower : upper);

@@ -10,7 +10,9 @@
 namespace render {
 
 // The stickman's skeleton and its rounded body. Figure units: feet at y = 0, the top of the head
-// at y = 1 (kHeight), facing +z with +x on its right. Every body part is rigid on one bone.
+// at y = 1 (kHeight), facing +z with +x on its right. Every body part is rigid on one bone, except
+// the limbs, which bend at their middle ring. (A renderer's figure is centred on its entity: the
+// scene collector moves it down by half its height.)
 class StickmanRig {
 public:
     enum Bone {
@@ -20,9 +22,6 @@ public:
         BoneCount
     };
     static constexpr float kHeight = 1.0f;
-    // Half the width of the figure with arms hanging, and half its depth: the rest bounds.
-    static constexpr float kHalfWidth = 0.25f;
-    static constexpr float kHalfDepth = 0.12f;
 
     // Levels of detail: 0 close up, 1 further away (fewer segments), 2 far away (straight limbs).
     static constexpr int kDetailLevels = 3;

@@ -108,12 +108,15 @@ TextLayoutResult layoutText(FontAtlas& font, const std::string& text, float font
                 p.uvMin = glm::vec2(g->atlasTopLeft.x, g->atlasBottomRight.y);
                 p.uvMax = glm::vec2(g->atlasBottomRight.x, g->atlasTopLeft.y);
                 result.glyphs.push_back(p);
+                // The quad carries the distance field's margin; the ink lies inside it.
+                const glm::vec2 margin(static_cast<float>(FontAtlas::kPadding) * k);
+                const eng::Rect2D ink{glm::min(p.min + margin, p.max - margin), glm::max(p.max - margin, p.min + margin)};
                 if (first) {
-                    result.inkBounds = {p.min, p.max};
+                    result.inkBounds = ink;
                     first = false;
                 } else {
-                    result.inkBounds.min = glm::min(result.inkBounds.min, p.min);
-                    result.inkBounds.max = glm::max(result.inkBounds.max, p.max);
+                    result.inkBounds.min = glm::min(result.inkBounds.min, ink.min);
+                    result.inkBounds.max = glm::max(result.inkBounds.max, ink.max);
                 }
             }
             x += (g ? g->advance : advanceOf(font, c, 0)) * k;

@@ -20,7 +20,7 @@ struct PlacedGlyph {
 
 struct TextLayoutResult {
     std::vector<PlacedGlyph> glyphs;
-    eng::Rect2D inkBounds;  // union of the glyph boxes (empty rect when there are none)
+    eng::Rect2D inkBounds;  // union of the glyphs' own boxes, without the quads' margins (empty when none)
     int lines = 0;
 };
 

@@ -1,0 +1,137 @@
+// Frames per second of the renderer at 720x1280 under whatever GL the machine has (Mesa's
+// software rasteriser on a machine without a GPU), for a running crowd of N members seen from
+// the camera rig's usual place: render_fps_50, render_fps_200, render_fps_1000 (unit fps).
+// Each member is one outlined stickman; the crowd stands in rows of five on a checkered
+// track, so the nearest members are drawn close up and the far ones with the far meshes.
+// A frame is the whole picture (sky, track, figures, outlines, shadows, a few labels) and ends
+// with glFinish, so the figure is what a window would show.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/ui/WorldText.h"
+#include "render/SceneRenderer.h"
+#include "render/gl/RenderTarget.h"
+#include "render/host/HeadlessGl.h"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+// The game's figure: 7.6 units tall at a member's scale of 0.066.
+constexpr float kFigureHeight = 7.6f * 0.06617012f;
+
+struct Bench {
+    render::HeadlessGl context;
+    std::unique_ptr<render::SceneRenderer> renderer;
+    render::RenderTarget target;
+    std::string error;
+
+    bool start() {
+        if (!context.create(error)) return false;
+        renderer = std::make_unique<render::SceneRenderer>();
+        return renderer->init(render::HeadlessGl::loader(), render::RendererOptions(), error) &&
+               target.create(kWidth, kHeight, 0, error);
+    }
+};
+
+Bench& bench() {
+    static Bench b;
+    static bool started = b.start();
+    (void)started;
+    return b;
+}
+
+// The content folder (for the stickman's animation controller): GAME_CONTENT_DIR, else the
+// source tree this file belongs to.
+std::string contentDir() {
+    if (const char* env = std::getenv("GAME_CONTENT_DIR"); env && *env) return env;
+    std::string here = __FILE__;  // .../bench/render/render_bench.cpp
+    for (int i = 0; i < 3; ++i) here = here.substr(0, here.find_last_of('/'));
+    return here + "/content";
+}
+
+void buildCrowd(eng::World& world, int members) {
+    eng::Entity* rig = world.createEntity("CameraRig");
+    rig->transform().setPosition({0.0f, 2.6f, -3.6f});
+    rig->transform().setEulerAngles({24.0f, 0.0f, 0.0f});
+    rig->addComponent<eng::Camera>()->fieldOfView = 60.0f;
+    eng::Entity* sun = world.createEntity("Sun");
+    sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->addComponent<eng::DirectionalLight>();
+
+    auto track = std::make_shared<eng::Material>("Track", "checker");
+    track->setColor({0.95f, 0.95f, 0.97f, 1.0f});
+    track->setFloat("_CheckerSize", 0.65f);
+    eng::Entity* ground = world.createEntity("Ground");
+    ground->transform().setPosition({0.0f, -0.05f, 60.0f});
+    auto* groundMesh = ground->addComponent<eng::MeshRenderer>();
+    groundMesh->size = {2.6f, 0.1f, 130.0f};
+    groundMesh->setSharedMaterial(track);
+
+    auto crowd = std::make_shared<eng::Material>("Crowd", "toon");
+    crowd->setColor({0.15f, 0.55f, 1.0f, 1.0f});
+    crowd->setFloat("_Outline", 12.0f);
+    for (int i = 0; i < members; ++i) {
+        eng::Entity* member = world.createEntity("Stackman");
+        const int row = i / 5, column = i % 5;
+        member->transform().setPosition({(column - 2) * 0.45f + (row % 2) * 0.1f, 0.5f * kFigureHeight, -1.4f + row * 0.32f});
+        auto* animator = member->addComponent<eng::Animator>();
+        animator->controller = "Animators/Stackman";
+        animator->setBool("Run", true);
+        auto* body = member->addComponent<eng::SkinnedMeshRenderer>();
+        body->size = {3.0f * 0.06617012f, kFigureHeight, 1.6f * 0.06617012f};
+        body->setSharedMaterial(crowd);
+    }
+    eng::Entity* label = world.createEntity("Count");
+    label->transform().setPosition({0.0f, 1.2f, 1.0f});
+    auto* text = label->addComponent<eng::WorldText>();
+    text->text = std::to_string(members);
+    text->fontSize = 0.3f;
+    text->size = {1.0f, 0.4f};
+}
+
+void RenderFps(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.renderer) {
+        state.SkipWithError(("no GL context: " + b.error).c_str());
+        return;
+    }
+    eng::WorldConfig config;
+    config.contentDir = contentDir();
+    eng::World world(config);
+    buildCrowd(world, static_cast<int>(state.range(0)));
+    b.target.bind();
+    for (int i = 0; i < 10; ++i) {  // warm up: shaders compile on first use
+        world.step(1.0f / 60.0f);
+        b.renderer->render(world, kWidth, kHeight);
+    }
+    render::gl.Finish();
+    double seconds = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.step(1.0f / 60.0f);
+        const auto start = std::chrono::steady_clock::now();
+        b.renderer->render(world, kWidth, kHeight);
+        render::gl.Finish();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        seconds += took.count();
+        ++frames;
+    }
+    state.counters["value"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+    state.SetLabel("fps");
+}
+
+}  // namespace
+
+BENCHMARK(RenderFps)->Name("render_fps")->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
