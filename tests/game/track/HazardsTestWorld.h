@@ -14,8 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace hazardtest {
 
@@ -66,6 +68,8 @@ protected:
         config.contentDir = contentDir();
         config.dataDir = dataDir_;
         world_ = std::make_unique<eng::World>(config);
+        world_->system<eng::TweenSystem>();  // as in a loaded level: the services exist before any physics step
+        world_->system<eng::ParticleSystem>();
     }
     ~HazardWorldTest() override {
         world_.reset();
