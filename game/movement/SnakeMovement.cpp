@@ -53,8 +53,10 @@ void SnakeMovement::trailingPass(float deltaTime) {
         const glm::vec3 curPos = cur.position();
         dis = glm::distance(prevPos, curPos);
         const float t = trailingFraction(dis, minDistance, deltaTime);
+        if (t <= 0.0f) continue;  // standing on its predecessor: nothing to close
         cur.setPosition(followmath::slerpPoints(curPos, prevPos, t));
-        cur.setRotation(followmath::slerp(cur.rotation(), prev.rotation(), t));
+        const glm::quat from = cur.rotation(), to = prev.rotation();
+        if (std::fabs(glm::dot(from, to)) < kSameRotation) cur.setRotation(followmath::slerp(from, to, t));
     }
     curBodyPart = members_.back();
     PrevBodyPart = members_[members_.size() - 2];

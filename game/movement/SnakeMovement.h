@@ -34,6 +34,8 @@ public:
     static constexpr float kSpacingGap = 0.35f;          // along z, fixed-spacing pass
     static constexpr float kLineUpGap = 0.2f;            // along z, line-up pass
     static constexpr float kRotationBlend = 0.1f;        // per frame, fixed-spacing and line-up passes
+    // Rotations whose dot product is at least this are taken as the same (no turn to blend).
+    static constexpr float kSameRotation = 1.0f - 1e-7f;
 
     // The catch-up fraction of the trailing pass for a gap, at a frame time.
     static float trailingFraction(float gap, float minDistance, float deltaTime);
