@@ -141,7 +141,7 @@ void PlayerMovement::driveHoldToRun(eng::Transform& leader, bool touching) {
 void PlayerMovement::driveLevelEnd(eng::Transform& leader, bool touching) {
     if (touching) {
         // From the first touch on, the crowd runs as a rigid column for the rest of the level.
-        if (SnakeMovement* chain = snakeMovement.get()) chain->isSnakeMovement = false;
+        if (SnakeMovement* chain = followChain()) chain->isSnakeMovement = false;
         forEachMember([](eng::Entity&, PlacementBehaviour& placement) { placement.SetAnimToRun(); });
         moveForward(leader, kLevelEndForwardFactor);
         steer(leader, kLevelEndSwerveGain);
@@ -175,8 +175,14 @@ void PlayerMovement::steer(eng::Transform& leader, float gain) {
     if (yawRight || yawLeft) leader.rotate(glm::vec3(0.0f, 1.0f, 0.0f), yawDegrees, eng::Space::Self);
 }
 
+SnakeMovement* PlayerMovement::followChain() const {
+    // The chain is set on the entity in advance; a scene that forgot it still has the registered one.
+    if (SnakeMovement* chain = snakeMovement.get()) return chain;
+    return SnakeMovement::instance.get();
+}
+
 void PlayerMovement::setSnakeMovementEnabled(bool on) const {
-    if (SnakeMovement* chain = snakeMovement.get()) chain->setEnabled(on);
+    if (SnakeMovement* chain = followChain()) chain->setEnabled(on);
 }
 
 void PlayerMovement::Describe(eng::TypeBuilder<PlayerMovement>& b) {

@@ -73,5 +73,6 @@ private:
     void moveForward(eng::Transform& leader, float factor) const;
     // Turns this frame's horizontal drag of the first touch into sideways movement and yaw.
     void steer(eng::Transform& leader, float gain);
+    SnakeMovement* followChain() const;
     void setSnakeMovementEnabled(bool on) const;
 };
