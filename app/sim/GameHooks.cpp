@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/host/InputScript.h"
+#include "game/crowd/StackingManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/RemoteConfig.h"
@@ -9,7 +10,6 @@
 bool configureGame(const SimOptions& options, eng::World& world, eng::InputScript& script, GameHooks& hooks,
                    std::string& error) {
     (void)world;
-    (void)hooks;
     LaunchOptions::instance = {};
     if (options.level < 0) {
         error = "--level must be 1 or more";
@@ -24,5 +24,10 @@ bool configureGame(const SimOptions& options, eng::World& world, eng::InputScrip
         return false;
     }
     script.onAd = [](const std::string& result) { AdMediation::simulatedResult(result); };
+    // The end record carries the crowd's size, so a run can be checked against the track it played.
+    hooks.summarize = [](eng::World&, nlohmann::json& summary) {
+        if (StackingManager* roster = StackingManager::instance.get())
+            summary["crowd"] = static_cast<int>(roster->myStackList.size());
+    };
     return true;
 }
