@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,23 @@ json crowdScene(int members) {
     return {{"entities", entities}};
 }
 
+// A scratch data folder for one benchmark world, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "crowd-frame-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 void resetSingletons() {
     StackingManager::instance.reset();
     GameManager::instance.reset();
@@ -101,9 +119,10 @@ void dragFinger(eng::World& world, int frame) {
 void CrowdFrame(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     resetSingletons();
+    ScratchDir data;
     eng::WorldConfig config;
     config.contentDir = contentDir();
-    config.dataDir = "/tmp/crowd-frame-bench";
+    config.dataDir = data.path();
     auto world = std::make_unique<eng::World>(config);
     world->setTraceOutput([](const json&) {});
     eng::SceneLoader::loadScene(*world, "crowd-frame-bench", crowdScene(members));
@@ -132,9 +151,10 @@ void CrowdFrame(benchmark::State& state) {
 void CrowdFollowChain(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     resetSingletons();
+    ScratchDir data;
     eng::WorldConfig config;
     config.contentDir = contentDir();
-    config.dataDir = "/tmp/crowd-frame-bench";
+    config.dataDir = data.path();
     auto world = std::make_unique<eng::World>(config);
     world->setTraceOutput([](const json&) {});
     eng::SceneLoader::loadScene(*world, "crowd-frame-bench", crowdScene(members));
