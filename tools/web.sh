@@ -121,7 +121,7 @@ LINK_FLAGS=(-O2 -fexceptions
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_web_http_done,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_web_http_done,_web_ad_ended,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
   -lidbfs.js
   --js-library "$ROOT/web/library_web.js"

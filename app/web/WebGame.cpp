@@ -10,6 +10,7 @@
 #include "app/web/FetchTransport.h"
 #include "app/web/LaunchQuery.h"
 #include "app/web/PlainClear.h"
+#include "app/web/WebAdPresenter.h"
 #include "app/web/WebHaptics.h"
 #include "app/web/WebStorage.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/LaunchOptions.h"
+#include "game/publisher/AdMediation.h"
 #include "game/publisher/HttpTransport.h"
 #if WEB_WITH_RENDERER
 #include "render/SceneRenderer.h"
@@ -56,6 +58,7 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
     installWebHaptics();
     HttpTransport::install(std::make_shared<FetchTransport>());
+    AdMediation::setPresenterFactory([] { return std::make_unique<WebAdPresenter>(); });
     LaunchOptions::instance = {};
     LaunchOptions::instance.level = launch.level;
     LaunchOptions::instance.levelTemplate = launch.levelTemplate;
