@@ -78,7 +78,10 @@ bool SceneRenderer::init(GlLoader loader, const RendererOptions& options, std::s
 }
 
 void SceneRenderer::drawSky(const FrameView& view) {
-    gl.Disable(GL_DEPTH_TEST);
+    // Drawn after the opaque geometry at the far plane, so only the pixels nothing covers are shaded.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
     sky_.use();
@@ -87,6 +90,8 @@ void SceneRenderer::drawSky(const FrameView& view) {
     gl.BindVertexArray(emptyVao_);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.BindVertexArray(0);
+    gl.DepthMask(GL_TRUE);
+    gl.DepthFunc(GL_LESS);
 }
 
 void SceneRenderer::render(eng::World& world, int width, int height) {
@@ -95,8 +100,7 @@ void SceneRenderer::render(eng::World& world, int width, int height) {
     view.height = std::max(1, height);
     const float pictureScale = static_cast<float>(view.height) / 1280.0f;
     view.outlineCapPixels = options_.outlineCapPixels * pictureScale;
-    view.lodPixels = options_.lodPixels * pictureScale;
-    view.farLodPixels = options_.farLodPixels * pictureScale;
+    for (int i = 0; i < 3; ++i) view.lodPixels[i] = options_.lodPixels[i] * pictureScale;
 
     SceneCollector::collect(world, static_cast<float>(view.width) / static_cast<float>(view.height), scene_);
 
@@ -106,9 +110,9 @@ void SceneRenderer::render(eng::World& world, int width, int height) {
     gl.ClearColor(view.skyHorizon.x, view.skyHorizon.y, view.skyHorizon.z, 1.0f);
     gl.ClearDepthf(1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSky(view);
 
     meshes_.drawOpaque(scene_, view);
+    drawSky(view);
     effects_.drawShadows(scene_, view);
     meshes_.drawTransparent(scene_, view);
     effects_.drawParticles(scene_, view);

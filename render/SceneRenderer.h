@@ -23,9 +23,8 @@ struct RendererOptions {
     std::string fontFile;
     // Widest outline, in pixels of a 1280-pixel-high picture (scaled with the picture).
     float outlineCapPixels = 3.0f;
-    // Figures shorter than these on a 1280-pixel-high picture use the middle and the far mesh.
-    float lodPixels = 70.0f;
-    float farLodPixels = 28.0f;
+    // Heights of figures on a 1280-pixel-high picture below which they take the next cheaper mesh.
+    float lodPixels[3] = {260.0f, 50.0f, 22.0f};
 };
 
 // What the last frame drew.

@@ -46,4 +46,21 @@ void GpuMesh::draw(int instances) const {
     gl.BindVertexArray(0);
 }
 
+void GpuMesh::drawWithInstanceData(int instances, GLuint buffer, size_t offset, int stride, int firstLocation,
+                                   int vec4Count) const {
+    if (!indexCount_ || instances <= 0) return;
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    // ES 3.0 has no base instance: each draw points the attributes at its own first instance.
+    for (int i = 0; i < vec4Count; ++i) {
+        const GLuint location = static_cast<GLuint>(firstLocation + i);
+        gl.EnableVertexAttribArray(location);
+        gl.VertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offset + static_cast<size_t>(i) * 16));
+        gl.VertexAttribDivisor(location, 1);
+    }
+    gl.DrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
+    gl.BindVertexArray(0);
+}
+
 }  // namespace render

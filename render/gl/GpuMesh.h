@@ -20,6 +20,10 @@ public:
     size_t triangleCount() const { return static_cast<size_t>(indexCount_) / 3; }
     // Draws `instances` copies (gl_InstanceID 0..instances-1).
     void draw(int instances = 1) const;
+    // Draws with per-instance attributes read from `buffer`, `stride` bytes per instance, starting
+    // `offset` bytes in: `vec4Count` vec4 attributes from location `firstLocation` on.
+    void drawWithInstanceData(int instances, GLuint buffer, size_t offset, int stride, int firstLocation,
+                              int vec4Count) const;
 
 private:
     GLuint vao_ = 0;

@@ -23,9 +23,9 @@ public:
     static std::string rendererName();
 
 private:
-    void* library_ = nullptr;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    [[maybe_unused]] void* library_ = nullptr;  // unused in the browser build
+    [[maybe_unused]] void* display_ = nullptr;
+    [[maybe_unused]] void* context_ = nullptr;
 };
 
 }  // namespace render

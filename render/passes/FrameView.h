@@ -8,9 +8,9 @@ namespace render {
 struct FrameView {
     int width = 720, height = 1280;  // pixels drawn
     float outlineCapPixels = 3.0f;   // widest outline on this picture
-    float lodPixels = 70.0f;         // figures shorter than this on screen use the middle mesh
-    float farLodPixels = 28.0f;      // and shorter than this, the far mesh
-    float minOutlinePixels = 0.45f;  // thinner outlines are left out
+    // Heights on screen (pixels) below which figures take the next cheaper mesh.
+    float lodPixels[3] = {260.0f, 50.0f, 22.0f};
+    float minOutlinePixels = 0.75f;  // thinner outlines are left out
     glm::vec3 skyTop{0.53f, 0.76f, 0.96f};
     glm::vec3 skyHorizon{0.86f, 0.94f, 1.0f};
     glm::vec2 fog{45.0f, 140.0f};    // distances where fog starts and hides everything

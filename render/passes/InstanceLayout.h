@@ -1,18 +1,21 @@
 #pragma once
+#include <glm/vec4.hpp>
 
 namespace render::layout {
 
-// How one instance sits in the data texture: a header, then row-major 3x4 matrices.
-//   texel 0: colour (rgba)
-//   texel 1: outline width in world units, shading mode, checker cell size, swell
-//   texel 2: outline colour
-//   texels 3.. : three rows per matrix (one matrix for a shape, one per bone for a stickman)
-constexpr int kHeaderTexels = 3;
+// What a mesh instance carries as per-instance vertex attributes (locations 3 to 6). Its
+// matrices sit in the data texture from texel `matrixBase` on: three rows per matrix, one matrix
+// for a shape, one per bone for a stickman.
+struct InstanceHeader {
+    glm::vec4 color{1.0f};
+    glm::vec4 params{0.0f};  // outline width in world units, shading mode, checker cell size, swell
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 matrixBase{0.0f};  // x: first texel
+};
+constexpr int kFirstInstanceAttribute = 3;
 constexpr int kTexelsPerMatrix = 3;
-constexpr int staticStride() { return kHeaderTexels + kTexelsPerMatrix; }
-constexpr int skinnedStride(int bones) { return kHeaderTexels + kTexelsPerMatrix * bones; }
 
-// Shading modes (texel 1, y).
+// Shading modes (params.y).
 enum Mode { Toon = 0, Checker = 1, Unlit = 2 };
 
 // One particle: centre and size, then colour.

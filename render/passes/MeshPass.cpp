@@ -14,7 +14,7 @@ namespace render {
 namespace {
 
 constexpr int kDataUnit = 0;
-constexpr int kFigureStride = layout::skinnedStride(StickmanRig::BoneCount);
+constexpr int kHeaderVec4s = sizeof(layout::InstanceHeader) / sizeof(glm::vec4);
 
 void pushRows(std::vector<glm::vec4>& out, const glm::mat4& m) {
     for (int row = 0; row < 3; ++row) out.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
@@ -35,6 +35,10 @@ float pixelsPerUnit(const FrameScene& scene, const FrameView& view, float depth)
 
 }  // namespace
 
+MeshPass::~MeshPass() {
+    if (headerBuffer_ && gl.DeleteBuffers) gl.DeleteBuffers(1, &headerBuffer_);
+}
+
 bool MeshPass::init(std::string& error) {
     if (!shaded_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!outline_.build("outline", shaders::kMeshVertex, shaders::kOutlineFragment, error, "#define OUTLINE\n")) {
@@ -47,16 +51,22 @@ bool MeshPass::init(std::string& error) {
 }
 
 void MeshPass::writeShape(const ShapeDraw& s, bool outlined) {
-    texels_.push_back(s.color);
-    texels_.emplace_back(outlined ? s.outlineWidth : 0.0f, static_cast<float>(s.mode), s.checkerSize, s.swell);
-    texels_.push_back(s.outlineColor);
+    layout::InstanceHeader h;
+    h.color = s.color;
+    h.params = glm::vec4(outlined ? s.outlineWidth : 0.0f, static_cast<float>(s.mode), s.checkerSize, s.swell);
+    h.outlineColor = s.outlineColor;
+    h.matrixBase.x = static_cast<float>(texels_.size());
+    headers_.push_back(h);
     pushRows(texels_, s.model);
 }
 
 void MeshPass::writeFigure(const FigureDraw& f, bool outlined) {
-    texels_.push_back(f.color);
-    texels_.emplace_back(outlined ? f.outlineWidth : 0.0f, static_cast<float>(layout::Toon), 1.0f, 0.0f);
-    texels_.push_back(f.outlineColor);
+    layout::InstanceHeader h;
+    h.color = f.color;
+    h.params = glm::vec4(outlined ? f.outlineWidth : 0.0f, static_cast<float>(layout::Toon), 1.0f, 0.0f);
+    h.outlineColor = f.outlineColor;
+    h.matrixBase.x = static_cast<float>(texels_.size());
+    headers_.push_back(h);
     std::array<glm::mat4, StickmanRig::BoneCount> bones;
     StickmanRig::boneMatrices(f.pose, bones);
     for (const glm::mat4& bone : bones) pushRows(texels_, f.model * bone);
@@ -78,13 +88,24 @@ void MeshPass::setCommonUniforms(ShaderProgram& p, const FrameScene& scene, cons
     p.set("u_fog", view.fog);
 }
 
+void MeshPass::uploadHeaders() {
+    if (!headerBuffer_) gl.GenBuffers(1, &headerBuffer_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, headerBuffer_);
+    const size_t bytes = headers_.size() * sizeof(layout::InstanceHeader);
+    if (bytes > headerCapacity_) {
+        headerCapacity_ = std::max<size_t>(bytes * 2, 4096);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(headerCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), headers_.data());
+}
+
 void MeshPass::drawBatches(ShaderProgram& program, bool outlines) {
+    (void)program;
     for (const Batch& b : batches_) {
         const int count = outlines ? b.outlined : b.count;
         if (count <= 0) continue;
-        program.set("u_base", b.base);
-        program.set("u_stride", b.stride);
-        b.mesh->draw(count);
+        b.mesh->drawWithInstanceData(count, headerBuffer_, static_cast<size_t>(b.first) * sizeof(layout::InstanceHeader),
+                                     sizeof(layout::InstanceHeader), layout::kFirstInstanceAttribute, kHeaderVec4s);
         stats_.triangles += b.mesh->triangleCount() * static_cast<size_t>(count);
     }
 }
@@ -92,32 +113,16 @@ void MeshPass::drawBatches(ShaderProgram& program, bool outlines) {
 void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
     stats_ = MeshPassStats();
     texels_.clear();
+    headers_.clear();
     batches_.clear();
 
-    // Shapes by mesh, outlined ones first in each batch.
-    std::map<std::string, std::vector<const ShapeDraw*>> groups;
-    for (const ShapeDraw& s : scene.shapes) {
-        if (!transparent(s.color)) groups[batchKey(s)].push_back(&s);
-    }
-    for (auto& [key, list] : groups) {
-        std::stable_partition(list.begin(), list.end(), [](const ShapeDraw* s) { return s->outlineWidth > 0.0f; });
-        Batch b;
-        b.mesh = &shapes_.mesh(list.front()->kind, list.front()->meshSize);
-        b.base = static_cast<int>(texels_.size());
-        b.stride = layout::staticStride();
-        for (const ShapeDraw* s : list) {
-            const bool outlined = s->outlineWidth > 0.0f;
-            writeShape(*s, outlined);
-            b.outlined += outlined ? 1 : 0;
-        }
-        b.count = static_cast<int>(list.size());
-        stats_.shapes += b.count;
-        stats_.outlined += b.outlined;
-        batches_.push_back(b);
-    }
-
     // Figures: culled against the view, split by their size on screen, outlined ones first.
-    std::vector<std::pair<const FigureDraw*, bool>> levels[StickmanRig::kDetailLevels];
+    struct Placed {
+        const FigureDraw* figure;
+        bool outlined;
+        float depth;
+    };
+    std::vector<Placed> levels[StickmanRig::kDetailLevels];
     const CameraView& cam = scene.camera;
     const float tanX = 1.0f / std::max(cam.projection[0][0], 1e-4f), tanY = 1.0f / std::max(cam.projection[1][1], 1e-4f);
     for (const FigureDraw& f : scene.figures) {
@@ -132,31 +137,56 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
         }
         const float ppu = pixelsPerUnit(scene, view, v.z);
         const float onScreen = f.height * ppu;
-        const int level = onScreen >= view.lodPixels ? 0 : (onScreen >= view.farLodPixels ? 1 : 2);
+        int level = 0;
+        while (level < StickmanRig::kDetailLevels - 1 && onScreen < view.lodPixels[level]) ++level;
         const bool outlined = f.outlineWidth > 0.0f && std::min(f.outlineWidth * ppu, view.outlineCapPixels) >= view.minOutlinePixels;
-        levels[level].emplace_back(&f, outlined);
+        levels[level].push_back({&f, outlined, v.z});
     }
     for (int level = 0; level < StickmanRig::kDetailLevels; ++level) {
         auto& list = levels[level];
         if (list.empty()) continue;
-        std::stable_partition(list.begin(), list.end(), [](const auto& e) { return e.second; });
+        // Near to far, so nearer figures hide the pixels of those behind before they are shaded;
+        // outlined ones first, since the hull pass draws only those.
+        std::sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+        std::stable_partition(list.begin(), list.end(), [](const Placed& e) { return e.outlined; });
         Batch b;
         b.mesh = &figureMeshes_[level];
-        b.base = static_cast<int>(texels_.size());
-        b.stride = kFigureStride;
-        for (const auto& [figure, outlined] : list) {
-            writeFigure(*figure, outlined);
-            b.outlined += outlined ? 1 : 0;
+        b.first = static_cast<int>(headers_.size());
+        for (const Placed& p : list) {
+            writeFigure(*p.figure, p.outlined);
+            b.outlined += p.outlined ? 1 : 0;
         }
         b.count = static_cast<int>(list.size());
-        (level == 0 ? stats_.figuresNear : level == 1 ? stats_.figuresMiddle : stats_.figuresFar) += b.count;
+        stats_.figures[level] += b.count;
         stats_.outlined += b.outlined;
         batches_.push_back(b);
     }
+    // Shapes by mesh, outlined ones first in each batch.
+    std::map<std::string, std::vector<const ShapeDraw*>> groups;
+    for (const ShapeDraw& s : scene.shapes) {
+        if (!transparent(s.color)) groups[batchKey(s)].push_back(&s);
+    }
+    for (auto& [key, list] : groups) {
+        std::stable_partition(list.begin(), list.end(), [](const ShapeDraw* s) { return s->outlineWidth > 0.0f; });
+        Batch b;
+        b.mesh = &shapes_.mesh(list.front()->kind, list.front()->meshSize);
+        b.first = static_cast<int>(headers_.size());
+        for (const ShapeDraw* s : list) {
+            const bool outlined = s->outlineWidth > 0.0f;
+            writeShape(*s, outlined);
+            b.outlined += outlined ? 1 : 0;
+        }
+        b.count = static_cast<int>(list.size());
+        stats_.shapes += b.count;
+        stats_.outlined += b.outlined;
+        batches_.push_back(b);
+    }
+
     if (batches_.empty()) return;
 
     data_.upload(texels_);
     data_.bind(kDataUnit);
+    uploadHeaders();
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
     gl.DepthMask(GL_TRUE);
@@ -184,9 +214,11 @@ void MeshPass::drawTransparent(const FrameScene& scene, const FrameView& view) {
     if (list.empty()) return;
     std::sort(list.begin(), list.end(), [](const ShapeDraw* a, const ShapeDraw* b) { return a->viewDepth > b->viewDepth; });
     texels_.clear();
+    headers_.clear();
     for (const ShapeDraw* s : list) writeShape(*s, false);
     transparentData_.upload(texels_);
     transparentData_.bind(kDataUnit);
+    uploadHeaders();
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
@@ -195,10 +227,10 @@ void MeshPass::drawTransparent(const FrameScene& scene, const FrameView& view) {
     gl.FrontFace(GL_CW);
     gl.CullFace(GL_BACK);
     setCommonUniforms(shaded_, scene, view);
-    shaded_.set("u_stride", layout::staticStride());
     for (size_t i = 0; i < list.size(); ++i) {
-        shaded_.set("u_base", static_cast<int>(i) * layout::staticStride());
-        shapes_.mesh(list[i]->kind, list[i]->meshSize).draw(1);
+        shapes_.mesh(list[i]->kind, list[i]->meshSize)
+            .drawWithInstanceData(1, headerBuffer_, i * sizeof(layout::InstanceHeader), sizeof(layout::InstanceHeader),
+                                  layout::kFirstInstanceAttribute, kHeaderVec4s);
     }
     stats_.shapes += static_cast<int>(list.size());
     gl.DepthMask(GL_TRUE);

@@ -8,17 +8,17 @@
 #include "render/gl/GpuMesh.h"
 #include "render/gl/ShaderProgram.h"
 #include "render/mesh/ShapeLibrary.h"
+#include "render/passes/InstanceLayout.h"
 #include "render/passes/FrameView.h"
 #include "render/scene/FrameScene.h"
+#include "render/stickman/StickmanRig.h"
 
 namespace render {
 
 // What the last frame drew, for benchmarks and tests.
 struct MeshPassStats {
     int shapes = 0;
-    int figuresNear = 0;     // drawn with the close-up mesh
-    int figuresMiddle = 0;   // with the middle mesh
-    int figuresFar = 0;      // with the far mesh
+    int figures[StickmanRig::kDetailLevels] = {};  // drawn with each level of detail, close-up first
     int figuresCulled = 0;   // outside the view
     int outlined = 0;        // figures and shapes with an outline hull
     size_t triangles = 0;
@@ -29,6 +29,11 @@ struct MeshPassStats {
 // float texture.
 class MeshPass {
 public:
+    MeshPass() = default;
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
     bool init(std::string& error);
     // Opaque geometry and outlines; transparent shapes come later, from drawTransparent.
     void drawOpaque(const FrameScene& scene, const FrameView& view);
@@ -38,8 +43,7 @@ public:
 private:
     struct Batch {
         const GpuMesh* mesh = nullptr;
-        int base = 0;      // first texel
-        int stride = 0;    // texels per instance
+        int first = 0;     // first instance header
         int count = 0;
         int outlined = 0;  // the first `outlined` instances have an outline
     };
@@ -47,12 +51,16 @@ private:
     void writeShape(const ShapeDraw& shape, bool outlined);
     void writeFigure(const FigureDraw& figure, bool outlined);
     void drawBatches(ShaderProgram& program, bool outlines);
+    void uploadHeaders();
 
     ShapeLibrary shapes_;
-    GpuMesh figureMeshes_[3];
+    GpuMesh figureMeshes_[StickmanRig::kDetailLevels];
     ShaderProgram shaded_, outline_;
     DataTexture data_, transparentData_;
     std::vector<glm::vec4> texels_;
+    std::vector<layout::InstanceHeader> headers_;
+    GLuint headerBuffer_ = 0;
+    size_t headerCapacity_ = 0;
     std::vector<Batch> batches_;
     MeshPassStats stats_;
 };

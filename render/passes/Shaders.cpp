@@ -8,33 +8,35 @@ const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_boneTone;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_params;
+layout(location = 5) in vec4 a_outlineColor;
+layout(location = 6) in vec4 a_matrixBase;
 
 uniform sampler2D u_data;
-uniform int u_base;
-uniform int u_stride;
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraPos;
+// Varyings are packed into few vec4s and none is flat: a software rasteriser pays per varying
+// slot, and more still for flat ones, at every triangle's set-up.
 #ifdef OUTLINE
 uniform mat4 u_view;
 uniform vec2 u_viewport;
 uniform vec2 u_projScale;
 uniform float u_outlineCap;
 uniform vec2 u_fog;
-out float v_fog;
+out vec4 v_colorFog;  // outline colour, fog amount
 #else
-out vec3 v_normal;
-out vec3 v_world;
-flat out vec2 v_surface;  // shading mode, checker cell size
+out vec4 v_normalMode;  // world normal, shading mode
+out vec4 v_worldCell;   // world position, checker cell size
+out vec4 v_color;
 #endif
-flat out vec4 v_color;
 
 vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
 
 void main() {
-    int base = u_base + gl_InstanceID * u_stride;
-    int m = base + 3 + 3 * int(a_boneTone.x + 0.5);
+    int m = int(a_matrixBase.x + 0.5) + 3 * int(a_boneTone.x + 0.5);
     vec4 r0 = fetch(m), r1 = fetch(m + 1), r2 = fetch(m + 2);
-    vec4 params = fetch(base + 1);
+    vec4 params = a_params;
     vec3 local = a_position;
     if (a_boneTone.y < 0.5) local += a_normal * params.w;
     vec4 p = vec4(local, 1.0);
@@ -56,17 +58,15 @@ void main() {
     float w = max(clip.w, 1e-3);
     float widthPx = min(params.x * u_projScale.y * 0.5 * u_viewport.y / w, u_outlineCap);
     if (len > 1e-5) clip.xy += dir / len * widthPx * 2.0 / u_viewport * w;
-    v_color = fetch(base + 2);
-    v_fog = smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - world));
+    v_colorFog = vec4(a_outlineColor.rgb, smoothstep(u_fog.x, u_fog.y, length(u_cameraPos - world)));
 #else
-    vec4 color = fetch(base);
+    vec4 color = a_color;
     // Details keep their own colour whatever the material: dark (1) or light (2).
     if (a_boneTone.y > 1.5) color.rgb = vec3(0.96, 0.96, 0.94);
     else if (a_boneTone.y > 0.5) color.rgb = vec3(0.13, 0.14, 0.18);
     v_color = color;
-    v_normal = worldNormal;
-    v_world = world;
-    v_surface = params.yz;
+    v_normalMode = vec4(worldNormal, params.y);
+    v_worldCell = vec4(world, params.z);
 #endif
     gl_Position = clip;
 }
@@ -80,28 +80,28 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 
-in vec3 v_normal;
-in vec3 v_world;
-flat in vec2 v_surface;
-flat in vec4 v_color;
+in vec4 v_normalMode;
+in vec4 v_worldCell;
+in vec4 v_color;
 
 out vec4 o_color;
 
 void main() {
     vec3 base = v_color.rgb;
-    int mode = int(v_surface.x + 0.5);
+    vec3 world = v_worldCell.xyz;
+    int mode = int(v_normalMode.w + 0.5);
     if (mode == 1) {
-        float cell = max(v_surface.y, 0.01);
-        float k = mod(floor(v_world.x / cell) + floor(v_world.z / cell), 2.0);
+        float cell = max(v_worldCell.w, 0.01);
+        float k = mod(floor(world.x / cell) + floor(world.z / cell), 2.0);
         base *= mix(1.0, 0.84, k);
     }
-    vec3 toEye = u_cameraPos - v_world;
+    vec3 toEye = u_cameraPos - world;
     float dist = length(toEye);
     vec3 color;
     if (mode == 2) {
         color = base;
     } else {
-        vec3 n = normalize(v_normal);
+        vec3 n = normalize(v_normalMode.xyz);
         float ndl = dot(n, u_toLight);
         // Two tones with a soft step between them, a sky fill from above, a small hard highlight
         // and a rim of light: the toy look.
@@ -121,11 +121,10 @@ void main() {
 
 const char* const kOutlineFragment = R"(
 uniform vec3 u_fogColor;
-in float v_fog;
-flat in vec4 v_color;
+in vec4 v_colorFog;
 out vec4 o_color;
 void main() {
-    o_color = vec4(mix(v_color.rgb, u_fogColor, v_fog), 1.0);
+    o_color = vec4(mix(v_colorFog.rgb, u_fogColor, v_colorFog.w), 1.0);
 }
 )";
 
@@ -220,7 +219,7 @@ layout(location = 3) in vec4 a_shape;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
-flat out vec4 v_shape;
+out vec4 v_shape;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
@@ -235,7 +234,7 @@ const char* const kQuadFragment = R"(
 uniform sampler2D u_atlas;
 in vec2 v_uv;
 in vec4 v_color;
-flat in vec4 v_shape;
+in vec4 v_shape;
 out vec4 o_color;
 
 void main() {

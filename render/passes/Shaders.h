@@ -4,7 +4,7 @@ namespace render::shaders {
 
 // GLSL ES 3.00 sources (ShaderProgram adds the version line and precision).
 
-// Meshes drawn from the instance data texture (see InstanceLayout.h): static shapes and posed
+// Meshes drawn from per-instance attributes and matrices in the data texture (InstanceLayout.h): static shapes and posed
 // stickmen through one program; with OUTLINE defined, the inverted hull of the same instances.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;

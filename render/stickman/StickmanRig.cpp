@@ -28,12 +28,14 @@ constexpr float kLegRadius = 0.062f;
 struct Detail {
     int headSegments, headRings, bodySegments, bodyCapRings, limbSegments, limbCapRings;
     bool bentLimbs;  // a knee and an elbow; otherwise each limb is one straight part
+    bool arms;       // a speck of a figure far away can do without
 };
 
 constexpr Detail kDetails[] = {
-    {9, 7, 7, 2, 6, 2, true},
-    {7, 5, 6, 1, 5, 1, true},
-    {5, 3, 4, 1, 3, 1, false},
+    {9, 7, 7, 2, 6, 2, true, true},
+    {8, 6, 6, 1, 5, 2, true, true},
+    {5, 3, 4, 1, 3, 1, false, true},
+    {4, 3, 4, 1, 3, 1, false, false},
 };
 
 glm::mat4 at(const glm::vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
@@ -72,8 +74,10 @@ MeshData StickmanRig::buildMesh(int detail) {
                 at(kHips + glm::vec3(0.0f, chestLength * 0.5f, 0.0f)), Chest);
     const int foreL = d.bentLimbs ? ForearmL : -1, foreR = d.bentLimbs ? ForearmR : -1;
     const int shinL = d.bentLimbs ? ShinL : -1, shinR = d.bentLimbs ? ShinR : -1;
-    addLimb(mesh, d, kShoulderL, 2.0f * kArmPart, kArmRadius, UpperArmL, foreL);
-    addLimb(mesh, d, kShoulderR, 2.0f * kArmPart, kArmRadius, UpperArmR, foreR);
+    if (d.arms) {
+        addLimb(mesh, d, kShoulderL, 2.0f * kArmPart, kArmRadius, UpperArmL, foreL);
+        addLimb(mesh, d, kShoulderR, 2.0f * kArmPart, kArmRadius, UpperArmR, foreR);
+    }
     addLimb(mesh, d, kHipL, 2.0f * kLegPart, kLegRadius, ThighL, shinL);
     addLimb(mesh, d, kHipR, 2.0f * kLegPart, kLegRadius, ThighR, shinR);
     mesh.weld();

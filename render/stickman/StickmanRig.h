@@ -23,8 +23,9 @@ public:
     };
     static constexpr float kHeight = 1.0f;
 
-    // Levels of detail: 0 close up, 1 further away (fewer segments), 2 far away (straight limbs).
-    static constexpr int kDetailLevels = 3;
+    // Levels of detail: 0 close up, 1 further away (fewer segments), 2 far away (straight limbs),
+    // 3 a speck on the horizon (no arms).
+    static constexpr int kDetailLevels = 4;
     static MeshData buildMesh(int detail);
 
     // Bone matrices (figure space, rest to posed) for a pose.

@@ -158,8 +158,8 @@ TEST_F(SceneRenderTest, FarFiguresUseTheFarMeshWithoutOutline) {
     addFigure({0.0f, 1.0f, -20.0f}, "Behind");
     draw();
     const render::MeshPassStats& stats = render_test::gpu().renderer->stats().meshes;
-    EXPECT_EQ(stats.figuresNear, 1);
-    EXPECT_EQ(stats.figuresFar, 1);
+    EXPECT_EQ(stats.figures[0], 1);
+    EXPECT_EQ(stats.figures[render::StickmanRig::kDetailLevels - 1], 1);
     EXPECT_EQ(stats.figuresCulled, 1);
     EXPECT_EQ(stats.outlined, 1);
 }
