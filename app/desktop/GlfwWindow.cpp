@@ -67,6 +67,8 @@ bool GlfwWindow::shouldClose() const { return glfwWindowShouldClose(window_); }
 
 void GlfwWindow::swapBuffers() { glfwSwapBuffers(window_); }
 
+void GlfwWindow::setTitle(const std::string& title) { glfwSetWindowTitle(window_, title.c_str()); }
+
 glm::ivec2 GlfwWindow::framebufferSize() const {
     int w = 0, h = 0;
     glfwGetFramebufferSize(window_, &w, &h);

@@ -22,6 +22,7 @@ public:
     bool open(const std::string& title, int width, int height, bool visible, std::string& error);
     bool shouldClose() const;
     void swapBuffers();
+    void setTitle(const std::string& title);
     // Processes window events and returns this frame's touches.
     std::vector<eng::Touch> pollTouches();
     bool spaceHeld() const;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <GLFW/glfw3.h>
@@ -27,6 +28,8 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
     double last = glfwGetTime();
+    double titleSince = last;
+    int titleFrames = 0;
     while (!window.shouldClose()) {
         std::vector<eng::Touch> touches = window.pollTouches();
         size = window.framebufferSize();
@@ -43,6 +46,13 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         world.step(dt);
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
+        // Frames per second in the title, once a second.
+        ++titleFrames;
+        if (now - titleSince >= 1.0) {
+            window.setTitle("Crowd Runner - " + std::to_string(static_cast<int>(titleFrames / (now - titleSince) + 0.5)) + " fps");
+            titleSince = now;
+            titleFrames = 0;
+        }
         // Swapping waits for the display; a frame-rate cap below the display's rate waits more.
         const int cap = world.time().targetFrameRate;
         if (cap > 0) {

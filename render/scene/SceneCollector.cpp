@@ -40,6 +40,7 @@ struct Surface {
     float outline = 0.0f;  // the material's "_Outline"
     layout::Mode mode = layout::Toon;
     float checkerSize = 1.0f;
+    bool plain = true;  // the material names no shader of its own ("standard")
 };
 
 Surface surfaceOf(const eng::Renderer& renderer, const glm::vec4& tint) {
@@ -53,6 +54,7 @@ Surface surfaceOf(const eng::Renderer& renderer, const glm::vec4& tint) {
     if (m->hasFloat("_Outline")) s.outline = std::max(0.0f, m->getFloat("_Outline"));
     if (m->hasColor("_OutlineColor")) s.outlineColor = m->getColor("_OutlineColor");
     const std::string& shader = m->shader();
+    s.plain = shader == "standard";
     if (shader == "checker" || shader == "track") {
         s.mode = layout::Checker;
         if (m->hasFloat("_CheckerSize")) s.checkerSize = m->getFloat("_CheckerSize");
@@ -119,6 +121,15 @@ void addShape(const eng::Renderer& renderer, const std::string& kind, const glm:
     d.mode = s.mode;
     d.checkerSize = s.checkerSize;
     d.swell = swell;
+    // The track's look: a ground-like slab (wide, long and thin) whose material picks no shader
+    // of its own is checkered, about four cells across.
+    if (s.mode == layout::Toon && s.plain && (kind == "box" || kind == "plane")) {
+        const glm::vec3 extent = size * renderer.transform().lossyScale();
+        if (extent.x * extent.z >= 20.0f && extent.y <= 0.5f && extent.x >= 1.0f && extent.z >= 1.0f) {
+            d.mode = layout::Checker;
+            d.checkerSize = std::clamp(std::min(extent.x, extent.z) / 4.0f, 0.3f, 2.0f);
+        }
+    }
     d.viewDepth = glm::dot(glm::vec3(d.model[3]) - out.camera.position, out.camera.forward);
     out.shapes.push_back(d);
 }

@@ -321,6 +321,45 @@ TEST_F(SceneRenderTest, ChineseTextRenders) {
     EXPECT_GT(differing(empty, shown, 0, kHeight / 2 - 30, kWidth, kHeight / 2 + 30), 150 * static_cast<int>(chinese.size() / 3));
 }
 
+TEST_F(SceneRenderTest, GroundLikeSlabsAreCheckeredOthersPlain) {
+    struct Case {
+        const char* name;
+        glm::vec3 size;
+        std::string shader;
+        bool checkered;
+    };
+    const Case cases[] = {
+        {"track slab", {4.0f, 0.1f, 40.0f}, "standard", true},
+        {"checker material", {1.5f, 1.5f, 1.5f}, "checker", true},
+        {"block", {1.5f, 1.5f, 1.5f}, "standard", false},
+        {"slab of its own shader", {4.0f, 0.1f, 40.0f}, "toon", false},
+    };
+    camera->transform().setPosition({0.0f, 6.0f, -4.0f});
+    camera->transform().setEulerAngles({50.0f, 0.0f, 0.0f});
+    for (const Case& c : cases) {
+        eng::Entity* e = world->createEntity("Slab");
+        e->transform().setPosition({0.0f, 0.0f, 2.0f});
+        auto* mesh = e->addComponent<eng::MeshRenderer>();
+        mesh->size = c.size;
+        mesh->setMaterial(std::make_shared<eng::Material>("Ground", c.shader));
+        const Picture p = draw();
+        // Brightness levels along the middle column, over the slab's top.
+        int steps = 0;
+        float previous = -1.0f;
+        const glm::ivec2 from = project({0.0f, c.size.y * 0.5f, 2.0f - 0.45f * std::min(c.size.z, 8.0f)});
+        const glm::ivec2 to = project({0.0f, c.size.y * 0.5f, 2.0f + 0.45f * std::min(c.size.z, 8.0f)});
+        for (int y = from.y; y <= to.y; ++y) {
+            const float l = render_test::luminance(p.at(kWidth / 2 + 3, y));
+            if (previous >= 0.0f && std::abs(l - previous) > 0.06f) ++steps;
+            previous = l;
+        }
+        if (c.checkered) EXPECT_GE(steps, 1) << c.name;
+        else EXPECT_EQ(steps, 0) << c.name;
+        world->destroy(e);
+        world->step(0.0f);
+    }
+}
+
 TEST_F(SceneRenderTest, ScreenImageScalesWithTheCanvas) {
     eng::Entity* canvas = addScreenCanvas();
     eng::Entity* panel = world->createEntity("Panel", &canvas->transform());
