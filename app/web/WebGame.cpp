@@ -128,8 +128,8 @@ void WebGame::traceLeader() {
     if (std::fabs(p.x - lastLeaderX_) < kLeaderTraceStepX && std::fabs(p.z - lastLeaderZ_) < kLeaderTraceStepZ) return;
     lastLeaderX_ = p.x;
     lastLeaderZ_ = p.z;
-    world_->emitTrace("leader", {{"x", std::round(p.x * 1000.0f) / 1000.0f},
-                                 {"z", std::round(p.z * 1000.0f) / 1000.0f},
+    world_->emitTrace("leader", {{"x", std::round(static_cast<double>(p.x) * 1000.0) / 1000.0},
+                                 {"z", std::round(static_cast<double>(p.z) * 1000.0) / 1000.0},
                                  {"members", crowd->myStackList.size()}});
 }
 

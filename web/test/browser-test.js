@@ -137,6 +137,29 @@ class Finger {
   }
 }
 
+// A mouse does what a finger does, for desktop browsers.
+class Mouse {
+  constructor(page) {
+    this.page = page;
+  }
+
+  async tap(page, x, y) {
+    await page.mouse.click(x, y);
+  }
+
+  async drag(page, x0, x1, y, milliseconds) {
+    const steps = 20;
+    await page.mouse.move(x0, y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; i++) {
+      await page.waitForTimeout(milliseconds / steps);
+      await page.mouse.move(x0 + ((x1 - x0) * i) / steps, y);
+    }
+    await page.waitForTimeout(50);
+    await page.mouse.up();
+  }
+}
+
 async function screenshot(page, name) {
   const file = path.join(OUT, name);
   await page.screenshot({path: file});
@@ -220,7 +243,8 @@ async function steer(page, trace, load, finger) {
   const left = leaderX();
   const ok = before !== null && right !== null && left !== null && Math.abs(right - before) > 0.2 &&
     Math.abs(left - right) > 0.2 && Math.sign(left - right) === -Math.sign(right - before);
-  return {ok, detail: `leader x ${before} -> ${right} (drag right) -> ${left} (drag left)`};
+  const show = (x) => (x === null ? 'none' : x.toFixed(3));
+  return {ok, detail: `leader x ${show(before)} -> ${show(right)} (drag right) -> ${show(left)} (drag left)`};
 }
 
 async function waitForBoot(trace, load, page) {
@@ -392,6 +416,8 @@ async function run(chromium, executablePath) {
     check('on the test track a touch starts play and drags steer both ways',
       !!track.boot && !!trackPlay && trackSteering.ok, trackSteering.detail);
     await screenshot(page, 'test-track.png');
+    const mouseSteering = await steer(page, trace, 4, new Mouse(page));
+    check('a mouse drag steers too', mouseSteering.ok, mouseSteering.detail);
 
     const errors = trace.errors.filter((e) => !/favicon|GPU stall|GL Driver Message/.test(e));
     check('no errors on the console', errors.length === 0, errors.slice(0, 3).join(' | '));
