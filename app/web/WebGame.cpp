@@ -53,7 +53,10 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     config.screenWidth = canvas_.width();
     config.screenHeight = canvas_.height();
     world_ = std::make_unique<eng::World>(config);
-    world_->setTraceOutput([](const nlohmann::json& record) { web_trace_line(record.dump().c_str()); });
+    // Text that is not UTF-8 (a damaged file name in a log line) is replaced, never thrown over.
+    world_->setTraceOutput([](const nlohmann::json& record) {
+        web_trace_line(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    });
     world_->input().setScreenSize(canvas_.width(), canvas_.height());
 
     installWebHaptics();
