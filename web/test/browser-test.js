@@ -243,6 +243,9 @@ async function steer(page, trace, load, finger) {
   const left = leaderX();
   const ok = before !== null && right !== null && left !== null && Math.abs(right - before) > 0.2 &&
     Math.abs(left - right) > 0.2 && Math.sign(left - right) === -Math.sign(right - before);
+  if (before === null && right === null && left === null) {
+    return {ok: false, detail: 'no leader on this level (no leader or crowd record in the trace)'};
+  }
   const show = (x) => (x === null ? 'none' : x.toFixed(3));
   return {ok, detail: `leader x ${show(before)} -> ${show(right)} (drag right) -> ${show(left)} (drag left)`};
 }
