@@ -25,6 +25,7 @@ namespace render_test {
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // top row first
+    unsigned glError = 0;       // glGetError() after drawing (0: none)
 
     glm::vec3 at(int x, int y) const {
         const size_t row = static_cast<size_t>(height - 1 - y);
@@ -82,6 +83,7 @@ inline Picture draw(eng::World& world, int width, int height, int samples = 0) {
     out.width = width;
     out.height = height;
     out.rgba = target.readPixels();
+    out.glError = render::gl.GetError();
     // Set RENDER_TEST_PICTURES to a folder to look at what the tests saw.
     if (const char* folder = std::getenv("RENDER_TEST_PICTURES")) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

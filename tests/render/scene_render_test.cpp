@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/MeshKinds.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
@@ -358,6 +359,37 @@ TEST_F(SceneRenderTest, GroundLikeSlabsAreCheckeredOthersPlain) {
         world->destroy(e);
         world->step(0.0f);
     }
+}
+
+TEST_F(SceneRenderTest, EveryKindOfThingDrawsWithoutGlErrors) {
+    // A browser's WebGL2 refuses what a desktop driver lets pass: any GL error is a fault.
+    while (render::gl.GetError() != 0) {  // left over from earlier tests in this process
+    }
+    eng::SkinnedMeshRenderer* figure = addFigure({0.0f, 1.0f, 0.0f});
+    figure->entity().addComponent<eng::Animator>()->controller = "Animators/Stackman";
+    float x = -3.0f;
+    for (const std::string& kind : eng::meshKinds()) {
+        eng::Entity* e = world->createEntity(kind);
+        e->transform().setPosition({x, 0.5f, 3.0f});
+        x += 0.5f;
+        auto* mesh = e->addComponent<eng::MeshRenderer>();
+        mesh->mesh = kind;
+        mesh->tint = {1.0f, 0.5f, 0.2f, kind == "panel" ? 0.5f : 1.0f};
+    }
+    eng::Entity* bus = world->createEntity("Bus");
+    auto* body = bus->addComponent<eng::SkinnedMeshRenderer>();
+    body->mesh = "bus";
+    body->setBlendShapeWeight(0, 40.0f);
+    eng::Entity* burst = world->createEntity("Burst");
+    burst->addComponent<eng::ParticleEffect>();
+    eng::Entity* label = world->createEntity("Label");
+    label->addComponent<eng::WorldText>()->text = "+12";
+    eng::Entity* canvas = addScreenCanvas();
+    addElement(canvas, {0.0f, 0.0f}, {200.0f, 80.0f})->addComponent<eng::Image>()->sprite = "button";
+    addElement(canvas, {0.0f, 0.0f}, {200.0f, 80.0f})->addComponent<eng::Text>()->text = "Not enough money!";
+    world->step(1.0f / 60.0f);
+    EXPECT_EQ(draw().glError, 0u);
+    EXPECT_EQ(render_test::draw(*world, kWidth, kHeight, 4).glError, 0u);  // multisampled, resolved on read-back
 }
 
 TEST_F(SceneRenderTest, ScreenImageScalesWithTheCanvas) {
