@@ -6,6 +6,7 @@
 #include "app/desktop/GlfwWindow.h"
 #include "render/SceneRenderer.h"
 #include "render/gl/GlFunctions.h"
+#include "render/gl/PngFile.h"
 #include "render/gl/RenderTarget.h"
 
 int takeScreenshot(const DesktopOptions& options, std::string& error) {

@@ -33,7 +33,4 @@ private:
     GLuint resolveFramebuffer_ = 0, resolveColour_ = 0;  // only when multisampled
 };
 
-// Writes RGBA bytes (top row first) as a PNG file; false when the file cannot be written.
-bool writePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba);
-
 }  // namespace render

@@ -18,7 +18,4 @@ constexpr int kTexelsPerMatrix = 3;
 // Shading modes (params.y).
 enum Mode { Toon = 0, Checker = 1, Unlit = 2 };
 
-// One particle: centre and size, then colour.
-constexpr int kParticleTexels = 2;
-
 }  // namespace render::layout

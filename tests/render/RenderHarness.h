@@ -15,6 +15,7 @@
 
 #include "engine/core/World.h"
 #include "render/SceneRenderer.h"
+#include "render/gl/PngFile.h"
 #include "render/gl/RenderTarget.h"
 #include "render/host/HeadlessGl.h"
 

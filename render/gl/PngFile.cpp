@@ -1,22 +1,16 @@
-// The one translation unit that compiles the stb single-header libraries the renderer uses
-// (the web build compiles this same file).
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_WINDOWS_UTF8
+#include "render/gl/PngFile.h"
 
+// stb_image_write, compiled here once (a single-header library).
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
 #endif
 #include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-
-#include "render/gl/RenderTarget.h"
 
 namespace render {
 
