@@ -34,6 +34,7 @@ void Animator::ensureLoaded() const {
         for (const auto& p : data_->parameters()) values_.push_back(p.defaultValue);
     }
     state_ = data_ ? data_->defaultState() : -1;
+    settled_ = false;
     time_ = 0.0f;
     previous_ = -1;
 }
@@ -77,7 +78,7 @@ int Animator::parameterFor(const std::string& name, Kind kind, bool writing) con
 
 void Animator::setBool(const std::string& name, bool value) {
     int i = parameterFor(name, Kind::Bool, true);
-    if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0 : 0.0;
+    if (i >= 0) setValue(i, value ? 1.0 : 0.0);
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -87,12 +88,12 @@ bool Animator::getBool(const std::string& name) const {
 
 void Animator::setTrigger(const std::string& name) {
     int i = parameterFor(name, Kind::Trigger, true);
-    if (i >= 0) values_[static_cast<size_t>(i)] = 1.0;
+    if (i >= 0) setValue(i, 1.0);
 }
 
 void Animator::resetTrigger(const std::string& name) {
     int i = parameterFor(name, Kind::Trigger, true);
-    if (i >= 0) values_[static_cast<size_t>(i)] = 0.0;
+    if (i >= 0) setValue(i, 0.0);
 }
 
 void Animator::setFloat(const std::string& name, float value) {
@@ -102,7 +103,7 @@ void Animator::setFloat(const std::string& name, float value) {
         warn("nan " + name, "parameter '" + name + "' of '" + loadedPath_ + "' cannot take a non-finite value (ignored)");
         return;
     }
-    values_[static_cast<size_t>(i)] = value;
+    setValue(i, value);
 }
 
 float Animator::getFloat(const std::string& name) const {
@@ -112,7 +113,7 @@ float Animator::getFloat(const std::string& name) const {
 
 void Animator::setInteger(const std::string& name, int value) {
     int i = parameterFor(name, Kind::Int, true);
-    if (i >= 0) values_[static_cast<size_t>(i)] = value;
+    if (i >= 0) setValue(i, value);
 }
 
 int Animator::getInteger(const std::string& name) const {
@@ -146,6 +147,7 @@ void Animator::play(const std::string& stateName, float normalizedTime) {
         return;
     }
     state_ = index;
+    settled_ = false;
     time_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
     previous_ = -1;
 }
@@ -261,6 +263,7 @@ void Animator::fire(const Transition& t) {
         previous_ = -1;
     }
     state_ = t.target;
+    settled_ = false;
     time_ = t.offset;
 }
 
@@ -277,19 +280,26 @@ void Animator::advance(float dt) {
         if (blendElapsed_ < blendDuration_) return;  // no new transition during a blend
         previous_ = -1;
     }
+    // Nothing can fire until a parameter or the state changes, unless a transition waits for
+    // an exit time: most members of a running crowd skip the checks.
+    if (settled_) return;
+    bool waitsForTime = false;
     for (const auto& t : data_->anyStateTransitions()) {
         if (t.target == state_ && !t.canTransitionToSelf) continue;
+        waitsForTime = waitsForTime || t.hasExitTime;
         if (exitReached(t, before, time_) && conditionsHold(t)) {
             fire(t);
             return;
         }
     }
     for (const auto& t : s->transitions) {
+        waitsForTime = waitsForTime || t.hasExitTime;
         if (exitReached(t, before, time_) && conditionsHold(t)) {
             fire(t);
             return;
         }
     }
+    settled_ = !waitsForTime;
 }
 
 }  // namespace eng

@@ -122,6 +122,11 @@ private:
     mutable std::string loadedPath_;
     mutable bool loaded_ = false;
     mutable std::vector<double> values_;  // per parameter; ints exact, bools and triggers 0/1
+    mutable bool settled_ = false;        // no transition can fire until a parameter or the state changes
+    void setValue(int i, double v) {
+        values_[static_cast<size_t>(i)] = v;
+        settled_ = false;
+    }
     mutable int state_ = -1;
     mutable float time_ = 0.0f;  // normalized time of the current state
     mutable int previous_ = -1;  // source state of a running blend

@@ -14,8 +14,8 @@ Entity::~Entity() = default;
 Component* Entity::attach(std::unique_ptr<Component> c, bool activateNow) {
     Component* raw = c.get();
     raw->entity_ = this;
-    raw->id_ = world_->registerComponent(*raw);
     if (!raw->type_) raw->type_ = TypeRegistry::instance().find(std::type_index(typeid(*raw)));
+    raw->id_ = world_->registerComponent(*raw);
     components_.push_back(std::move(c));
     if (activateNow) world_->activateComponent(*raw);
     return raw;

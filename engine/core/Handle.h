@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace eng {
 
@@ -35,7 +36,9 @@ public:
         if constexpr (std::is_same_v<T, Entity>) {
             return resolveEntity(id_);
         } else {
-            return dynamic_cast<T*>(resolveComponent(id_));
+            // The id names exactly the object this handle was made from (generations never
+            // repeat), so it is a T whenever it resolves at all.
+            return static_cast<T*>(resolveComponent(id_));
         }
     }
     T* operator->() const { return get(); }

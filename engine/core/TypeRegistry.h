@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -12,6 +13,22 @@
 #include "engine/core/FieldCodec.h"
 
 namespace eng {
+
+// Per-frame callbacks a component class may override.
+enum Phase : uint8_t { kPhaseStart = 1, kPhaseFixedUpdate = 2, kPhaseUpdate = 4, kPhaseLateUpdate = 8 };
+constexpr uint8_t kAllPhases = kPhaseStart | kPhaseFixedUpdate | kPhaseUpdate | kPhaseLateUpdate;
+
+// The callbacks T overrides, found at compile time: &T::Update names Component::Update unless T
+// or a base between them declares its own.
+template <class T>
+constexpr uint8_t phasesOf() {
+    uint8_t p = 0;
+    if (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) p |= kPhaseStart;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= kPhaseFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) p |= kPhaseUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= kPhaseLateUpdate;
+    return p;
+}
 
 // How one field of a component reads from and writes to scene JSON.
 struct FieldBinding {
@@ -24,6 +41,8 @@ struct FieldBinding {
 // (bound by name) and its operations (callable by name from delayed calls and buttons).
 struct TypeInfo {
     std::string name;
+    // Which per-frame callbacks the class overrides; the World only visits those (see Phase).
+    uint8_t phases = kAllPhases;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldBinding> fields;
@@ -70,6 +89,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = typeid(T);
+        info->phases = phasesOf<T>();
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> builder(*info);
         T::Describe(builder);

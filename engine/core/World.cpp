@@ -124,7 +124,15 @@ ObjectId World::registerComponent(Component& c) {
     }
     ObjectId id{index, nextGeneration()};
     componentSlots_[index] = {&c, id.generation};
-    componentOrder_.push_back(id);
+    const uint8_t phases = c.type_ ? c.type_->phases : kAllPhases;
+    if (phases & kPhaseFixedUpdate) fixedOrder_.push_back(id);
+    if (phases & kPhaseUpdate) updateOrder_.push_back(id);
+    if (phases & kPhaseLateUpdate) lateOrder_.push_back(id);
+    if (phases) {
+        pendingStart_.push_back(id);
+    } else {
+        c.started_ = true;  // nothing runs per frame, so there is nothing to start
+    }
     return id;
 }
 
@@ -335,22 +343,35 @@ void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 std::vector<WorldSystem*> World::systemsSnapshot() const { return systemOrder_; }
 
 template <class F>
-void World::forEachComponent(F&& f) {
-    size_t n = componentOrder_.size();
+void World::forEachIn(std::vector<ObjectId>& list, F&& f) {
+    // Index loop over the size at entry: components created meanwhile wait for the next pass.
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = componentAt(componentOrder_[i]);
-        if (!c || c->destroyed_ || !c->enabled_ || !c->entity_->activeInHierarchy()) continue;
+        Component* c = componentAt(list[i]);
+        if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->entity_->activeInHierarchy()) continue;
         f(*c);
     }
 }
 
 void World::runStarts() {
-    forEachComponent([](Component& c) {
-        if (!c.started_ && c.awoken_) {
-            c.started_ = true;
-            c.Start();
+    if (pendingStart_.empty()) return;
+    // Components still waiting (inactive, disabled) stay in the list; started or dead ones leave it.
+    std::vector<ObjectId> pending;
+    pending.swap(pendingStart_);
+    std::vector<ObjectId> waiting;
+    for (ObjectId id : pending) {
+        Component* c = componentAt(id);
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (!c->awoken_ || !c->enabled_ || !c->entity_->activeInHierarchy()) {
+            waiting.push_back(id);
+            continue;
         }
-    });
+        c->started_ = true;
+        c->Start();
+    }
+    // Components created by a Start joined pendingStart_ meanwhile; keep both, in creation order.
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(waiting);
 }
 
 void World::runFixedSteps() {
@@ -362,9 +383,7 @@ void World::runFixedSteps() {
         ++steps;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        forEachComponent([](Component& c) {
-            if (c.started_) c.FixedUpdate();
-        });
+        forEachIn(fixedOrder_, [](Component& c) { c.FixedUpdate(); });
         for (WorldSystem* s : systemsSnapshot()) s->fixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
@@ -382,15 +401,11 @@ void World::step(float dt) {
     runStarts();
     runFixedSteps();
     runStarts();
-    forEachComponent([](Component& c) {
-        if (c.started_) c.Update();
-    });
+    forEachIn(updateOrder_, [](Component& c) { c.Update(); });
     runRoutines();
     runInvokes();
     for (WorldSystem* s : systemsSnapshot()) s->afterUpdate(time_.deltaTime);
-    forEachComponent([](Component& c) {
-        if (c.started_) c.LateUpdate();
-    });
+    forEachIn(lateOrder_, [](Component& c) { c.LateUpdate(); });
     for (WorldSystem* s : systemsSnapshot()) s->afterLateUpdate(time_.deltaTime);
     endOfFrame();
     input_.clearFrameEdges();
@@ -432,8 +447,11 @@ void World::endOfFrame() {
         loadSceneNow(name);
     }
     // Compact the iteration lists once they are mostly dead entries.
-    if (deadEntries_ > 64 && deadEntries_ * 2 > componentOrder_.size()) {
-        std::erase_if(componentOrder_, [&](ObjectId id) { return componentAt(id) == nullptr; });
+    if (deadEntries_ > 64 && deadEntries_ * 2 > entityOrder_.size()) {
+        auto dead = [&](ObjectId id) { return componentAt(id) == nullptr; };
+        std::erase_if(fixedOrder_, dead);
+        std::erase_if(updateOrder_, dead);
+        std::erase_if(lateOrder_, dead);
         std::erase_if(entityOrder_, [&](ObjectId id) { return entityAt(id) == nullptr; });
         deadEntries_ = 0;
     }

@@ -181,6 +181,8 @@ private:
     void addSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
     std::vector<WorldSystem*> systemsSnapshot() const;
     void runStarts();
+    template <class F>
+    void forEachIn(std::vector<ObjectId>& list, F&& f);
     void runFixedSteps();
     void runRoutines();
     void runInvokes();
@@ -188,8 +190,6 @@ private:
     void destroyNow(Entity& e);
     void destroyComponentNow(Component& c);
     void unloadScene();
-    template <class F>
-    void forEachComponent(F&& f);
     bool resumeRoutine(RoutineEntry& r);
 
     WorldConfig config_;
@@ -211,7 +211,11 @@ private:
     std::vector<ComponentSlot> componentSlots_;
     std::vector<uint32_t> freeComponentSlots_;
     std::vector<ObjectId> entityOrder_;
-    std::vector<ObjectId> componentOrder_;
+    // Per-phase lists in creation order: only components whose class overrides the callback.
+    std::vector<ObjectId> fixedOrder_;
+    std::vector<ObjectId> updateOrder_;
+    std::vector<ObjectId> lateOrder_;
+    std::vector<ObjectId> pendingStart_;  // awaiting Start (or their first frame, to be marked started)
     size_t deadEntries_ = 0;
 
     std::vector<ObjectId> pendingEntityDestroy_;
