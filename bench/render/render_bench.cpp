@@ -1,16 +1,19 @@
 // Frames per second of the renderer at 720x1280 under whatever GL the machine has (Mesa's
 // software rasteriser on a machine without a GPU), for a running crowd of N members seen from
-// the camera rig's usual place: render_fps_50, render_fps_200, render_fps_1000 (unit fps).
+// the camera rig's usual place: render_fps_50, render_fps_200, render_fps_500, render_fps_1000 (unit fps).
 // Each member is one outlined stickman; the crowd stands in rows of five on a checkered
 // track, so the nearest members are drawn close up and the far ones with the far meshes.
 // A frame is the whole picture (sky, track, figures, outlines, shadows, a few labels) and ends
-// with glFinish, so the figure is what a window would show.
+// with glFinish, so the figure is what a window would show; the figure printed is 1 / the
+// median frame time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -116,8 +119,7 @@ void RenderFps(benchmark::State& state) {
         b.renderer->render(world, kWidth, kHeight);
     }
     render::gl.Finish();
-    double seconds = 0.0;
-    int64_t frames = 0;
+    std::vector<double> frameSeconds;
     for (auto _ : state) {
         world.step(1.0f / 60.0f);
         const auto start = std::chrono::steady_clock::now();
@@ -125,13 +127,16 @@ void RenderFps(benchmark::State& state) {
         render::gl.Finish();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
-        seconds += took.count();
-        ++frames;
+        frameSeconds.push_back(took.count());
     }
-    state.counters["value"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+    // The median frame: a machine shared with other work slows some frames a lot, and the
+    // renderer's own cost is what is measured.
+    std::sort(frameSeconds.begin(), frameSeconds.end());
+    const double median = frameSeconds.empty() ? 0.0 : frameSeconds[frameSeconds.size() / 2];
+    state.counters["value"] = median > 0.0 ? 1.0 / median : 0.0;
     state.SetLabel("fps");
 }
 
 }  // namespace
 
-BENCHMARK(RenderFps)->Name("render_fps")->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFps)->Name("render_fps")->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);

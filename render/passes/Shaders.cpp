@@ -102,17 +102,18 @@ void main() {
         color = base;
     } else {
         vec3 n = normalize(v_normalMode.xyz);
-        float ndl = dot(n, u_toLight);
-        // Two tones with a soft step between them, a sky fill from above, a small hard highlight
-        // and a rim of light: the toy look.
-        float lit = smoothstep(-0.02, 0.12, ndl);
+        // Two tones with a soft step between them and a sky fill from above.
+        float lit = smoothstep(-0.02, 0.12, dot(n, u_toLight));
         color = mix(base * u_shadowTint, base * u_lightColor, lit);
         color += base * 0.10 * (n.y * 0.5 + 0.5);
-        vec3 eye = toEye / max(dist, 1e-4);
-        vec3 h = normalize(u_toLight + eye);
-        color += vec3(0.22) * step(0.975, dot(n, h)) * lit;
-        float rim = 1.0 - max(dot(n, eye), 0.0);
-        color += vec3(0.10) * rim * rim * rim;
+        if (mode == 0) {
+            // Rounded things also get a small hard highlight and a rim of light: the toy look.
+            // (The checkered ground, most of the picture, does without.)
+            vec3 eye = toEye / max(dist, 1e-4);
+            color += vec3(0.22) * step(0.975, dot(n, normalize(u_toLight + eye))) * lit;
+            float rim = 1.0 - max(dot(n, eye), 0.0);
+            color += vec3(0.10) * rim * rim * rim;
+        }
     }
     float f = smoothstep(u_fog.x, u_fog.y, dist);
     o_color = vec4(mix(color, u_fogColor, f), v_color.a);
