@@ -35,6 +35,13 @@ protected:
         ASSERT_NE(pair, nullptr);
         ticks(1);  // the gates' first frame writes their labels
     }
+    // The packaged pair: an adding gate (4) on the left, a removing gate (2) on the right.
+    void loadPackagedPair(int placed) {
+        loadCrowd(placed);
+        pair = spawn("Templates/Gates/GatePair", glm::vec3(0.0f, 0.0f, 10.0f));
+        ASSERT_NE(pair, nullptr);
+        ticks(1);
+    }
     StageGateBehaviour* gate(int child) {
         return pair->transform().child(child)->entity().getComponent<StageGateBehaviour>();
     }
@@ -72,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Gates, GateLabelTest,
                                            LabelCase{false, 0, "+0"}));
 
 TEST_F(GateTest, AddingGateAddsItsNumberAndSwitchesThePairOff) {
-    loadWithPair(5, 4, 2);
+    loadPackagedPair(5);
     EXPECT_EQ(label(0), "+12");
     EXPECT_EQ(label(1), "-6");
     moveInto(member(0), inside(0));
@@ -84,7 +91,7 @@ TEST_F(GateTest, AddingGateAddsItsNumberAndSwitchesThePairOff) {
     EXPECT_TRUE(gate(0)->MyText->enabled());
     const auto shown = recordsOf("gate");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["gate"], "AddGate");
+    EXPECT_EQ(shown[0]["gate"], "GateLeft");
     EXPECT_EQ(shown[0]["text"], "+4");
 
     // The partner is off: a member running into it afterwards changes nothing.
