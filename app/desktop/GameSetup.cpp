@@ -10,6 +10,8 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
+#include "game/publisher/AdMediation.h"
+#include "game/publisher/HouseAdPresenter.h"
 
 namespace {
 
@@ -119,6 +121,8 @@ bool startSession(const DesktopOptions& options, int width, int height, bool per
         world.setTraceOutput([out](const nlohmann::json& record) { *out << record.dump() << '\n'; });
     }
     if (!configureGame(game, world, session.script, session.hooks, error)) return false;
+    // The window draws advertisements with the game's own screen UI.
+    AdMediation::setPresenterFactory([] { return std::make_unique<HouseAdPresenter>(); });
     // A scripted click presses the named button, unless the game handles clicks itself.
     if (!session.script.onClick) {
         eng::World* w = &world;
