@@ -33,19 +33,32 @@ bool sweptSphereBoxOverlap(const ShapeGeometry& box, const ShapeGeometry& s) {
 
 ShapeGeometry makeGeometry(const WorldShape& shape) {
     ShapeGeometry g;
-    const glm::quat q = glm::normalize(shape.rotation);
+    makeGeometry(shape, g);
+    return g;
+}
+
+// Every field is written, so a reused geometry holds nothing of its last shape.
+void makeGeometry(const WorldShape& shape, ShapeGeometry& g) {
+    // A quaternion of length exactly 1 normalizes to itself: skip the square root and division.
+    const glm::quat q = glm::dot(shape.rotation, shape.rotation) == 1.0f ? shape.rotation : glm::normalize(shape.rotation);
     if (shape.kind == ShapeKind::Box) {
         g.isBox = true;
         g.center = shape.center;
         g.axes = glm::mat3_cast(q);
         g.halfExtents = glm::abs(shape.halfExtents);
+        g.p0 = glm::vec3(0.0f);
+        g.p1 = glm::vec3(0.0f);
+        g.radius = 0.0f;
         glm::vec3 extent(0.0f);
         for (int i = 0; i < 3; ++i) extent += glm::abs(g.axes[i]) * g.halfExtents[i];
         g.aabbMin = g.center - extent;
         g.aabbMax = g.center + extent;
-        return g;
+        return;
     }
     g.isBox = false;
+    g.center = glm::vec3(0.0f);
+    g.axes = glm::mat3(1.0f);
+    g.halfExtents = glm::vec3(0.0f);
     g.radius = std::fabs(shape.radius);
     if (shape.kind == ShapeKind::Capsule && shape.halfSegment > 0.0f) {
         glm::vec3 unit(0.0f);
@@ -58,7 +71,6 @@ ShapeGeometry makeGeometry(const WorldShape& shape) {
     }
     g.aabbMin = glm::min(g.p0, g.p1) - glm::vec3(g.radius);
     g.aabbMax = glm::max(g.p0, g.p1) + glm::vec3(g.radius);
-    return g;
 }
 
 bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {

@@ -21,6 +21,8 @@ struct ShapeGeometry {
 };
 
 ShapeGeometry makeGeometry(const WorldShape& shape);
+// The same, written over `out` (for per-step updates of many volumes).
+void makeGeometry(const WorldShape& shape, ShapeGeometry& out);
 bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b);
 // Exact test (no margins): boxes by separating axes, swept spheres by closest distances.
 bool overlaps(const ShapeGeometry& a, const ShapeGeometry& b);

@@ -17,21 +17,27 @@ btDbvtVolume volumeOf(const ShapeGeometry& g) {
                                 btVector3(g.aabbMax.x, g.aabbMax.y, g.aabbMax.z));
 }
 
-// Ids of the leaves whose bounds meet `volume`.
+// Ids of the leaves whose bounds meet `volume`; a child is looked at only when its bounds meet.
 void collectLeaves(const btDbvtNode* root, const btDbvtVolume& volume, std::vector<const btDbvtNode*>& stack,
                    std::vector<TriggerSpace::Id>& out) {
-    if (!root) return;
+    if (!root || !Intersect(root->volume, volume)) return;
+    auto idOf = [](const btDbvtNode* leaf) { return static_cast<TriggerSpace::Id>(reinterpret_cast<uintptr_t>(leaf->data)); };
+    if (root->isleaf()) {
+        out.push_back(idOf(root));
+        return;
+    }
     stack.clear();
     stack.push_back(root);
     while (!stack.empty()) {
         const btDbvtNode* node = stack.back();
         stack.pop_back();
-        if (!Intersect(node->volume, volume)) continue;
-        if (node->isinternal()) {
-            stack.push_back(node->childs[0]);
-            stack.push_back(node->childs[1]);
-        } else {
-            out.push_back(static_cast<TriggerSpace::Id>(reinterpret_cast<uintptr_t>(node->data)));
+        for (const btDbvtNode* child : node->childs) {
+            if (!Intersect(child->volume, volume)) continue;
+            if (child->isleaf()) {
+                out.push_back(idOf(child));
+            } else {
+                stack.push_back(child);
+            }
         }
     }
 }
@@ -72,11 +78,13 @@ TriggerSpace::Id TriggerSpace::add(const WorldShape& shape, bool isTrigger, uint
     } else {
         id = static_cast<Id>(entries_.size());
         entries_.emplace_back();
+        nearby_.emplace_back();
     }
     Entry& e = entries_[id];
     e = Entry{};
+    nearby_[id] = Nearby{};
     e.shape = shape;
-    e.geometry = makeGeometry(shape);
+    makeGeometry(shape, e.geometry);
     e.group = group;
     e.layer = clampLayer(layer);
     e.alive = true;
@@ -118,7 +126,7 @@ void TriggerSpace::setShape(Id id, const WorldShape& shape) {
     Entry& e = entries_[id];
     if (e.shape == shape) return;
     e.shape = shape;
-    e.geometry = makeGeometry(shape);
+    makeGeometry(shape, e.geometry);
     if (e.enabled) markDirty(id);
 }
 
@@ -180,6 +188,7 @@ void TriggerSpace::insertLeaf(Id id) {
     if (e.leaf) return;
     btDbvt& tree = e.trigger ? *triggerTree_ : *solidTree_;
     e.leaf = tree.insert(volumeOf(e.geometry), reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    ++treeGeneration_;  // every mover's list of nearby resting volumes may now miss this one
 }
 
 void TriggerSpace::removeLeaf(Id id) {
@@ -213,23 +222,60 @@ bool TriggerSpace::canPair(const Entry& a, const Entry& b) const {
     return aabbsOverlap(a.geometry, b.geometry) && overlaps(a.geometry, b.geometry);
 }
 
-// A mover against the resting volumes: triggers meet everything, solids only triggers.
+// A mover against the resting volumes: triggers meet everything, solids only triggers. The
+// volumes near it are looked up again only when it left the grown bounds of the last look-up or
+// a volume joined a tree since then; volumes that left the trees meanwhile are skipped (the
+// ones now moving meet it in the sweep). Leaves keep their bounds while they rest, so the list
+// holds every resting volume whose bounds can meet the mover's.
 void TriggerSpace::queryResting(Id id) {
     const Entry& e = entries_[id];
-    const btDbvtVolume volume = volumeOf(e.geometry);
-    candidates_.clear();
-    collectLeaves(triggerTree_->m_root, volume, scratch_->stack, candidates_);
-    if (e.trigger) collectLeaves(solidTree_->m_root, volume, scratch_->stack, candidates_);
-    for (Id other : candidates_) {
-        if (canPair(e, entries_[other])) found_.push_back(key(id, other));
+    const ShapeGeometry& g = e.geometry;
+    Nearby& near = nearby_[id];
+    const bool current = near.generation == treeGeneration_ && near.trigger == e.trigger && near.min.x <= g.aabbMin.x &&
+                         near.min.y <= g.aabbMin.y && near.min.z <= g.aabbMin.z && g.aabbMax.x <= near.max.x &&
+                         g.aabbMax.y <= near.max.y && g.aabbMax.z <= near.max.z;
+    const Id* others = near.ids;
+    size_t count = near.count;
+    if (!current) {
+        const glm::vec3 margin(kRestingMargin);
+        const glm::vec3 lo = g.aabbMin - margin;
+        const glm::vec3 hi = g.aabbMax + margin;
+        const btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+        candidates_.clear();
+        collectLeaves(triggerTree_->m_root, volume, scratch_->stack, candidates_);
+        if (e.trigger) collectLeaves(solidTree_->m_root, volume, scratch_->stack, candidates_);
+        near.min = lo;
+        near.max = hi;
+        near.trigger = e.trigger;
+        if (candidates_.size() <= static_cast<size_t>(kNearbyCapacity)) {
+            near.generation = treeGeneration_;
+            near.count = static_cast<uint8_t>(candidates_.size());
+            std::copy(candidates_.begin(), candidates_.end(), near.ids);
+        } else {
+            near.generation = 0;  // too crowded to keep: looked up again next step
+            near.count = 0;
+            others = candidates_.data();
+        }
+        count = candidates_.size();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Entry& other = entries_[others[i]];
+        if (other.leaf && canPair(e, other)) found_.push_back(key(id, others[i]));
     }
 }
 
-// Movers against each other: sorted along the axis where they spread most, each one is tested
-// against the following ones until their extents on that axis stop overlapping.
-void TriggerSpace::sweepMovers() {
-    sweep_.clear();
-    if (movers_.empty()) return;
+// The movers in order along the axis where their centres spread most. Last step's order is
+// kept and repaired by insertion, which costs little while the movers barely reorder; a new
+// axis, or more reordering than that, sorts afresh.
+void TriggerSpace::orderMovers() {
+    if (++stepNumber_ == 0) {  // wrapped: no stale number may match the new ones
+        for (Entry& e : entries_) e.sweptAt = 0;
+        stepNumber_ = 1;
+    }
+    if (movers_.empty()) {
+        sweep_.clear();
+        return;
+    }
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(-std::numeric_limits<float>::max());
     for (Id id : movers_) {
@@ -238,16 +284,64 @@ void TriggerSpace::sweepMovers() {
         hi = glm::max(hi, c);
     }
     const glm::vec3 spread = hi - lo;
-    const int axis = spread.x > spread.y ? (spread.x > spread.z ? 0 : 2) : (spread.y > spread.z ? 1 : 2);
-    for (Id id : movers_) {
+    int axis = spread.x > spread.y ? (spread.x > spread.z ? 0 : 2) : (spread.y > spread.z ? 1 : 2);
+    // Keep the last axis unless another one clearly spreads wider, so the order stays useful.
+    if (sweepAxis_ >= 0 && axis != sweepAxis_ && !(spread[axis] > 1.25f * spread[sweepAxis_])) axis = sweepAxis_;
+    const bool sameAxis = axis == sweepAxis_;
+    sweepAxis_ = axis;
+    const int axis1 = (axis + 1) % 3;
+    const int axis2 = (axis + 2) % 3;
+    auto itemOf = [&](Id id) {
         const ShapeGeometry& g = entries_[id].geometry;
-        sweep_.push_back({g.aabbMin[axis], g.aabbMax[axis], id});
+        return SweepItem{g.aabbMin[axis], g.aabbMax[axis], id, entries_[id].trigger, g.aabbMin[axis1],
+                         g.aabbMax[axis1], g.aabbMin[axis2], g.aabbMax[axis2]};
+    };
+    // Last step's movers that still move, in last step's order, then the new ones.
+    size_t kept = 0;
+    for (const SweepItem& item : sweep_) {
+        Entry& e = entries_[item.id];
+        if (!e.alive || !e.enabled || !e.dirty || e.sweptAt == stepNumber_) continue;
+        e.sweptAt = stepNumber_;
+        sweep_[kept++] = itemOf(item.id);
     }
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& x, const SweepItem& y) { return x.min < y.min; });
+    sweep_.resize(kept);
+    for (Id id : movers_) {
+        Entry& e = entries_[id];
+        if (e.sweptAt == stepNumber_) continue;
+        e.sweptAt = stepNumber_;
+        sweep_.push_back(itemOf(id));
+    }
+    auto byMin = [](const SweepItem& x, const SweepItem& y) { return x.min < y.min; };
+    if (!sameAxis) {
+        std::sort(sweep_.begin(), sweep_.end(), byMin);
+        return;
+    }
+    size_t budget = 8 * sweep_.size() + 64;
+    for (size_t i = 1; i < sweep_.size(); ++i) {
+        const SweepItem item = sweep_[i];
+        size_t j = i;
+        for (; j > 0 && item.min < sweep_[j - 1].min; --j) sweep_[j] = sweep_[j - 1];
+        sweep_[j] = item;
+        const size_t moved = i - j;
+        if (moved > budget) {
+            std::sort(sweep_.begin(), sweep_.end(), byMin);
+            return;
+        }
+        budget -= moved;
+    }
+}
+
+// Movers against each other: each one is tested against the following ones in sweep order
+// until their extents on the sweep axis stop overlapping.
+void TriggerSpace::sweepMovers() {
     for (size_t i = 0; i < sweep_.size(); ++i) {
-        const Entry& a = entries_[sweep_[i].id];
-        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= sweep_[i].max; ++j) {
-            if (canPair(a, entries_[sweep_[j].id])) found_.push_back(key(sweep_[i].id, sweep_[j].id));
+        const SweepItem& a = sweep_[i];
+        const Entry& ea = entries_[a.id];
+        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= a.max; ++j) {
+            const SweepItem& b = sweep_[j];
+            if (!a.trigger && !b.trigger) continue;
+            if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) continue;
+            if (canPair(ea, entries_[b.id])) found_.push_back(key(a.id, b.id));
         }
     }
 }
@@ -282,8 +376,9 @@ void TriggerSpace::step() {
         if (!entries_[a].dirty && !entries_[b].dirty) kept_.push_back(k);
     }
     found_.clear();
+    orderMovers();
     sweepMovers();
-    for (const SweepItem& item : sweep_) queryResting(item.id);  // in sweep order: neighbours share tree paths
+    for (Id id : movers_) queryResting(id);  // in the order they changed: mostly along memory
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     merged_.clear();

@@ -16,6 +16,9 @@ namespace eng {
 // in two bounding-volume trees (triggers, solids); a volume that moved or changed this step
 // leaves the trees, queries them, and meets the other movers in a sort-and-sweep; it goes back
 // into a tree after a step without change. Pairs of two resting volumes are never re-tested.
+// Movers keep their sweep order from step to step (a crowd barely reorders), and each mover
+// keeps the resting volumes near it (its bounds grown by kRestingMargin): until it leaves those
+// grown bounds or a volume comes to rest, it tests them without walking the trees.
 //
 // Rules:
 // - A pair forms when at least one side is a trigger; two solids never pair. Volumes with the
@@ -35,6 +38,8 @@ public:
         Id other(Id self) const { return self == a ? b : a; }
     };
     static constexpr int kLayerCount = 32;
+    // How far a mover may travel before it looks for resting volumes near it again.
+    static constexpr float kRestingMargin = 0.5f;
 
     TriggerSpace();
     ~TriggerSpace();
@@ -74,16 +79,34 @@ private:
         btDbvtNode* leaf = nullptr;
         uint32_t group = 0;
         int layer = 0;
+        uint32_t sweptAt = 0;  // number of the step that last listed it among the movers
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
         bool dirty = false;   // changed since the last step
         bool moving = false;  // changed in the last step: kept out of the trees
     };
+    // A mover's bounds on the sweep axis first, then on the two other axes.
     struct SweepItem {
         float min;
         float max;
         Id id;
+        bool trigger;
+        float min1;
+        float max1;
+        float min2;
+        float max2;
+    };
+    // The resting volumes whose bounds met a mover's grown bounds when the trees last had
+    // `generation`; empty `generation` (0) when there were too many to keep.
+    static constexpr int kNearbyCapacity = 7;
+    struct Nearby {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+        uint64_t generation = 0;
+        bool trigger = false;
+        uint8_t count = 0;
+        Id ids[kNearbyCapacity] = {};
     };
     static uint64_t key(Id a, Id b);
     void markDirty(Id id);
@@ -91,6 +114,7 @@ private:
     void removeLeaf(Id id);
     std::vector<Pair> endPairsOf(Id id);
     void queryResting(Id id);
+    void orderMovers();
     void sweepMovers();
     bool canPair(const Entry& a, const Entry& b) const;
 
@@ -106,6 +130,10 @@ private:
     std::vector<uint64_t> found_;
     std::vector<uint64_t> merged_;
     std::vector<Id> candidates_;
+    std::vector<Nearby> nearby_;   // by id
+    uint64_t treeGeneration_ = 1;  // grows whenever a volume joins a tree
+    uint32_t stepNumber_ = 0;
+    int sweepAxis_ = -1;
     std::vector<Pair> entered_;
     std::vector<Pair> exited_;
     std::unique_ptr<btDbvt> triggerTree_;

@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerSpace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
@@ -83,6 +84,35 @@ TEST_F(TriggerSpaceWalk, GrazingStepIsNotMissed) {
     walkTo(10.0f, 0.3f, enters, exits);
     EXPECT_EQ(enters.size(), 1u);
     EXPECT_EQ(exits.size(), 1u);
+}
+
+// Boxes whose faces touch exactly overlap, whichever axis they touch on, whichever axis the
+// movers are sorted along (a far third volume stretches the crowd along it), and whether the
+// other box moves too or rests.
+TEST(TriggerSpace, FacesTouchingExactlyOverlapOnEveryAxis) {
+    for (int touchAxis = 0; touchAxis < 3; ++touchAxis) {
+        for (int spreadAxis = 0; spreadAxis < 3; ++spreadAxis) {
+            for (bool otherRests : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "touch axis " << touchAxis << ", spread axis " << spreadAxis
+                                                << (otherRests ? ", resting" : ", moving"));
+                TriggerSpace space;
+                glm::vec3 far(0.0f);
+                far[spreadAxis] = 40.0f;
+                glm::vec3 beside(0.0f);
+                beside[touchAxis] = 1.0f;  // half sizes 0.5: the faces meet at 0.5
+                const Id a = space.add(boxAt({0, 0, 0}), true);
+                if (otherRests) space.step(), space.step();  // `a` comes to rest
+                space.add(boxAt(far), true);
+                const Id b = space.add(boxAt(beside), true);
+                space.step();
+                EXPECT_TRUE(space.overlapping(a, b));
+                beside[touchAxis] = 1.0001f;
+                space.setShape(b, boxAt(beside));
+                space.step();
+                EXPECT_FALSE(space.overlapping(a, b));
+            }
+        }
+    }
 }
 
 TEST(TriggerSpace, SolidsPairOnlyWithTriggers) {
@@ -178,63 +208,35 @@ TEST(TriggerSpace, OrientedBoxIsTestedByItsShapeNotItsBounds) {
     EXPECT_EQ(space.entered(), std::vector<Pair>{pairOf(spinner, member)});
 }
 
-// Random moves, toggles, spawns and removals; after every step the pair set and the reported
+// Every live volume with its expected state; after each step the space's pair set and reported
 // changes must equal an all-pairs exact test.
-TEST(TriggerSpace, MatchesBruteForceUnderRandomChanges) {
-    TriggerSpace space;
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    struct Mirror {
+class BruteForceMirror {
+public:
+    struct Volume {
         WorldShape shape;
         bool trigger;
         bool enabled;
     };
-    std::vector<std::pair<Id, Mirror>> live;
-    auto randomShape = [&]() {
-        const glm::vec3 c(coord(rng), coord(rng) * 0.3f, coord(rng));
-        const float kind = unit(rng);
-        const glm::quat q = glm::angleAxis(unit(rng) * 6.28f, glm::normalize(glm::vec3(unit(rng), 1, unit(rng))));
-        if (kind < 0.4f) return WorldShape::box(c, q, glm::vec3(0.2f + unit(rng), 0.3f, 0.2f + unit(rng) * 0.5f));
-        if (kind < 0.6f) return WorldShape::sphere(c, 0.1f + 0.3f * unit(rng));
-        return WorldShape::capsule(c, q, 0.1f, 0.5f + unit(rng), static_cast<int>(rng() % 3));
-    };
-    for (int i = 0; i < 60; ++i) {
-        Mirror m{randomShape(), unit(rng) < 0.7f, true};
-        live.push_back({space.add(m.shape, m.trigger), m});
-    }
-    std::set<std::pair<Id, Id>> previous;
-    for (int stepIndex = 0; stepIndex < 200; ++stepIndex) {
-        std::set<std::pair<Id, Id>> silentlyEnded;
-        for (auto& [id, m] : live) {
-            const float r = unit(rng);
-            if (r < 0.3f) {
-                m.shape.center += glm::vec3(coord(rng), 0, coord(rng)) * 0.05f;
-                space.setShape(id, m.shape);
-            } else if (r < 0.33f) {
-                m.enabled = !m.enabled;
-                for (const Pair& p : space.setEnabled(id, m.enabled)) silentlyEnded.insert({p.a, p.b});
-            } else if (r < 0.34f) {
-                m.trigger = !m.trigger;
-                space.setTrigger(id, m.trigger);
-            }
-        }
-        if (unit(rng) < 0.2f && !live.empty()) {
-            const size_t k = rng() % live.size();
-            for (const Pair& p : space.remove(live[k].first)) silentlyEnded.insert({p.a, p.b});
-            live.erase(live.begin() + static_cast<long>(k));
-        }
-        if (unit(rng) < 0.2f) {
-            Mirror m{randomShape(), unit(rng) < 0.7f, true};
-            live.push_back({space.add(m.shape, m.trigger), m});
-        }
-        space.step();
+    std::vector<std::pair<Id, Volume>> live;
+    std::set<std::pair<Id, Id>> silentlyEnded;  // ended by disabling or removing since the last step
 
+    void add(TriggerSpace& space, const Volume& v) { live.push_back({space.add(v.shape, v.trigger), v}); }
+    void endSilently(const std::vector<Pair>& ended) {
+        for (const Pair& p : ended) silentlyEnded.insert({p.a, p.b});
+    }
+    void removeAt(TriggerSpace& space, size_t k) {
+        endSilently(space.remove(live[k].first));
+        live.erase(live.begin() + static_cast<long>(k));
+    }
+
+    // Steps the space and checks it.
+    void stepAndCheck(TriggerSpace& space, int stepIndex) {
+        space.step();
         std::set<std::pair<Id, Id>> expected;
         for (size_t i = 0; i < live.size(); ++i) {
             for (size_t j = i + 1; j < live.size(); ++j) {
-                const Mirror& a = live[i].second;
-                const Mirror& b = live[j].second;
+                const Volume& a = live[i].second;
+                const Volume& b = live[j].second;
                 if (!a.enabled || !b.enabled || (!a.trigger && !b.trigger)) continue;
                 if (!overlaps(makeGeometry(a.shape), makeGeometry(b.shape))) continue;
                 const Pair p = pairOf(live[i].first, live[j].first);
@@ -243,8 +245,8 @@ TEST(TriggerSpace, MatchesBruteForceUnderRandomChanges) {
         }
         std::set<std::pair<Id, Id>> expectedEntered, expectedExited;
         for (const auto& p : expected)
-            if (!previous.count(p)) expectedEntered.insert(p);
-        for (const auto& p : previous)
+            if (!previous_.count(p)) expectedEntered.insert(p);
+        for (const auto& p : previous_)
             if (!expected.count(p) && !silentlyEnded.count(p)) expectedExited.insert(p);
         std::set<std::pair<Id, Id>> entered, exited;
         for (const Pair& p : space.entered()) entered.insert({p.a, p.b});
@@ -253,7 +255,113 @@ TEST(TriggerSpace, MatchesBruteForceUnderRandomChanges) {
         ASSERT_EQ(entered, expectedEntered) << "step " << stepIndex;
         ASSERT_EQ(exited, expectedExited) << "step " << stepIndex;
         ASSERT_EQ(space.pairCount(), expected.size()) << "step " << stepIndex;
-        previous = expected;
+        previous_ = expected;
+        silentlyEnded.clear();
+    }
+
+private:
+    std::set<std::pair<Id, Id>> previous_;
+};
+
+// Random moves, toggles, spawns and removals.
+TEST(TriggerSpace, MatchesBruteForceUnderRandomChanges) {
+    TriggerSpace space;
+    BruteForceMirror mirror;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto randomShape = [&]() {
+        const glm::vec3 c(coord(rng), coord(rng) * 0.3f, coord(rng));
+        const float kind = unit(rng);
+        const glm::quat q = glm::angleAxis(unit(rng) * 6.28f, glm::normalize(glm::vec3(unit(rng), 1, unit(rng))));
+        if (kind < 0.4f) return WorldShape::box(c, q, glm::vec3(0.2f + unit(rng), 0.3f, 0.2f + unit(rng) * 0.5f));
+        if (kind < 0.6f) return WorldShape::sphere(c, 0.1f + 0.3f * unit(rng));
+        return WorldShape::capsule(c, q, 0.1f, 0.5f + unit(rng), static_cast<int>(rng() % 3));
+    };
+    for (int i = 0; i < 60; ++i) mirror.add(space, {randomShape(), unit(rng) < 0.7f, true});
+    for (int stepIndex = 0; stepIndex < 200; ++stepIndex) {
+        for (auto& [id, m] : mirror.live) {
+            const float r = unit(rng);
+            if (r < 0.3f) {
+                m.shape.center += glm::vec3(coord(rng), 0, coord(rng)) * 0.05f;
+                space.setShape(id, m.shape);
+            } else if (r < 0.33f) {
+                m.enabled = !m.enabled;
+                mirror.endSilently(space.setEnabled(id, m.enabled));
+            } else if (r < 0.34f) {
+                m.trigger = !m.trigger;
+                space.setTrigger(id, m.trigger);
+            }
+        }
+        if (unit(rng) < 0.2f && !mirror.live.empty()) mirror.removeAt(space, rng() % mirror.live.size());
+        if (unit(rng) < 0.2f) mirror.add(space, {randomShape(), unit(rng) < 0.7f, true});
+        mirror.stepAndCheck(space, stepIndex);
+    }
+}
+
+// A crowd walks on every step past volumes that rest for many steps in a row: movers keep what
+// they found near them between steps, so a resting volume that moves once, switches kind, is
+// disabled, removed or added, a walker that switches kind, and walkers jumping back to the
+// start must all still count. A cluster of small volumes holds more than a mover keeps.
+TEST(TriggerSpace, MatchesBruteForceWhileACrowdWalksPastRestingVolumes) {
+    TriggerSpace space;
+    BruteForceMirror mirror;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    constexpr float kLength = 12.0f;
+    const size_t crowd = 30;
+    for (size_t i = 0; i < crowd; ++i) {
+        const glm::vec3 p(unit(rng) * 3.0f - 1.5f, 0.0f, unit(rng) * kLength);
+        const WorldShape s = i % 3 ? memberAt(p) : WorldShape::sphere(p, 0.15f);
+        mirror.add(space, {s, i % 4 != 0, true});
+    }
+    auto restingShape = [&]() {
+        const glm::vec3 c(unit(rng) * 3.0f - 1.5f, unit(rng) * 0.4f, unit(rng) * kLength);
+        const glm::quat q = glm::angleAxis(unit(rng) * 3.14f, glm::vec3(0, 1, 0));
+        return WorldShape::box(c, q, glm::vec3(0.2f + unit(rng) * 0.6f, 0.3f, 0.05f + unit(rng) * 0.2f));
+    };
+    for (int i = 0; i < 25; ++i) mirror.add(space, {restingShape(), unit(rng) < 0.6f, true});
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec3 c(-0.5f + 0.1f * i, 0.0f, 6.0f + 0.05f * i);
+        mirror.add(space, {boxAt(c, glm::vec3(0.04f)), true, true});
+    }
+    for (int stepIndex = 0; stepIndex < 400; ++stepIndex) {
+        for (size_t i = 0; i < crowd; ++i) {
+            auto& [id, m] = mirror.live[i];
+            glm::vec3 p = m.shape.center;
+            p.x += 0.12f * std::sin(0.1f * stepIndex + static_cast<float>(i));  // sways 1.2 either way
+            p.z += 0.05f + 0.002f * static_cast<float>(i);
+            if (p.z > kLength) p.z -= kLength;
+            m.shape.center = p;
+            space.setShape(id, m.shape);
+        }
+        // Now and then a walker turns trigger or solid (it must then meet the other kind too).
+        if (unit(rng) < 0.05f) {
+            auto& [id, m] = mirror.live[rng() % crowd];
+            m.trigger = !m.trigger;
+            space.setTrigger(id, m.trigger);
+        }
+        // Most steps change no resting volume at all.
+        if (unit(rng) < 0.15f && mirror.live.size() > crowd) {
+            const size_t k = crowd + rng() % (mirror.live.size() - crowd);
+            auto& [id, m] = mirror.live[k];
+            const float r = unit(rng);
+            if (r < 0.3f) {
+                m.shape.center.x += unit(rng) * 0.4f - 0.2f;
+                space.setShape(id, m.shape);
+            } else if (r < 0.5f) {
+                m.enabled = !m.enabled;
+                mirror.endSilently(space.setEnabled(id, m.enabled));
+            } else if (r < 0.7f) {
+                m.trigger = !m.trigger;
+                space.setTrigger(id, m.trigger);
+            } else if (r < 0.85f) {
+                mirror.removeAt(space, k);
+            } else {
+                mirror.add(space, {restingShape(), unit(rng) < 0.6f, true});
+            }
+        }
+        mirror.stepAndCheck(space, stepIndex);
     }
 }
 
