@@ -14,15 +14,25 @@ namespace {
 using movetest::MovementTest;
 using nlohmann::json;
 
-// The test track played hands-off: the crowd placed in advance runs its speed sections and, with the
-// camera rig in the scene, its fly section.
+// The test track played hands-off: the crowd the level scene places in advance runs the track's speed
+// sections and, with the camera rig in the scene, its fly section. The track holds no crowd of its own.
 class TestTrackTest : public MovementTest {
 protected:
     void loadTrack(bool withRig) {
         json scene = json::parse(R"({"entities": [
             {"name": "Game", "components": [{"type": "GameManager"}]},
             {"name": "Menu", "children": [{"name": "MenuCanvas", "children": [
-                {"name": "WinUI", "active": false}, {"name": "LoseUI", "active": false}]}]}]})");
+                {"name": "WinUI", "active": false}, {"name": "LoseUI", "active": false}]}]},
+            {"id": "crowd", "name": "Crowd", "components": [
+                {"type": "StackingManager", "myStackList": ["s0", "s1", "s2", "s3"],
+                 "stackmanPrefab": "Templates/Stackman", "countText": "countText"},
+                {"type": "SnakeMovement"},
+                {"type": "PlayerMovement", "snakeMovement": "crowd"}]},
+            {"id": "countText", "name": "CountText", "components": [{"type": "WorldText", "text": ""}]},
+            {"template": "Templates/Stackman", "id": "s0", "name": "Stackman0", "position": [0, 0, 0]},
+            {"template": "Templates/Stackman", "id": "s1", "name": "Stackman1", "position": [0, 0, -0.3]},
+            {"template": "Templates/Stackman", "id": "s2", "name": "Stackman2", "position": [0, 0, -0.6]},
+            {"template": "Templates/Stackman", "id": "s3", "name": "Stackman3", "position": [0, 0, -0.9]}]})");
         if (withRig) {
             scene["entities"].push_back(json::parse(R"({"template": "Templates/CameraRig", "components": [
                 {"type": "CameraFollow", "enabled": true, "counterSprite": "badge"}]})"));
@@ -47,7 +57,7 @@ protected:
 
 TEST_F(TestTrackTest, TheCrowdRunsThroughTheSpeedSectionsInOneFile) {
     loadTrack(false);
-    ASSERT_EQ(roster().myStackList.size(), 4u) << "the crowd placed in advance";
+    ASSERT_EQ(roster().myStackList.size(), 4u) << "the crowd placed in advance, and no second crowd from the track";
     EXPECT_EQ(roster().countText->text, "4");
     runTo(14.0f);
     EXPECT_FLOAT_EQ(movement().speed, PlayerMovement::kDefaultMoveSpeed);
