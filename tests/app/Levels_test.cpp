@@ -1,0 +1,200 @@
+// Plays the seventeen levels from the boot scene in the simulator: every level loads cleanly and spawns
+// its own template, level 1 is finished without steering, every level is finished along its intended
+// line, and steering hard into the hazards fails a level. The simulator runs of one test start
+// together and are waited for, so the whole file takes about as long as its longest run.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kLevels = 17;
+constexpr double kSeconds = 34.0;     // the longest level is finished along its line after about 31 s
+constexpr double kPlayStarts = 0.5;   // the touch that starts play
+constexpr double kRunSpeed = 4.2;     // the crowd's standard forward speed, units per second
+constexpr double kPixelsPerUnit = 240.0;  // a drag moves the leader 1/240 unit per pixel at 60 frames a second
+constexpr int kScreenCentreX = 360;
+constexpr int kTouchY = 400;
+
+std::string simBinary() {
+    const char* bin = std::getenv("GAME_SIM_BIN");
+    return bin ? bin : "";
+}
+
+std::string scratchDir() {
+    char pattern[] = "/tmp/levels-test-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    return dir ? dir : "/tmp";
+}
+
+// Where the leader is steered: from track position z on (along the track) it runs at lane x (across).
+struct Waypoint {
+    double z;
+    double x;
+};
+
+// The touches of one run: play starts with a touch at the screen's centre; with no waypoints the finger
+// lifts at once (hands off), otherwise it stays down and drags the leader to each lane as it gets there.
+json touches(const std::vector<Waypoint>& line) {
+    json input = json::array();
+    input.push_back({{"t", kPlayStarts}, {"touch", "began"}, {"x", kScreenCentreX}, {"y", kTouchY}});
+    if (line.empty()) {
+        input.push_back({{"t", kPlayStarts + 0.1}, {"touch", "ended"}});
+        return input;
+    }
+    for (const Waypoint& w : line) {
+        const int x = kScreenCentreX + static_cast<int>(w.x * kPixelsPerUnit + (w.x < 0 ? -0.5 : 0.5));
+        input.push_back({{"t", kPlayStarts + w.z / kRunSpeed}, {"touch", "moved"}, {"x", x}, {"y", kTouchY}});
+    }
+    input.push_back({{"t", kSeconds + 1.0}, {"touch", "ended"}});
+    return input;
+}
+
+// A finger held down and dragged at once to the screen's edge: the leader hugs that side of the track.
+std::vector<Waypoint> hardTo(double side) { return {{0.5, side * kScreenCentreX / kPixelsPerUnit}}; }
+
+struct LevelRun {
+    int level = 0;
+    std::vector<Waypoint> line;
+    std::vector<json> records;
+
+    bool has(const std::string& kind, const std::string& type = "") const { return first(kind, type) != nullptr; }
+    const json* first(const std::string& kind, const std::string& type = "") const {
+        for (const json& r : records)
+            if (r.value("kind", "") == kind && (type.empty() || r.value("type", "") == type)) return &r;
+        return nullptr;
+    }
+    bool completed() const { return has("analytics", "level_completed"); }
+    bool failed() const { return has("analytics", "level_failed"); }
+    int crowdAtEnd() const { return records.empty() ? -1 : records.back().value("crowd", -1); }
+};
+
+// Runs every simulation at once and reads back their traces.
+void play(std::vector<LevelRun>& runs) {
+    const std::string dir = scratchDir();
+    std::string script;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string stem = dir + "/run" + std::to_string(i);
+        std::ofstream(stem + ".input.json") << touches(runs[i].line).dump();
+        script += "'" + simBinary() + "' --level " + std::to_string(runs[i].level) + " --seconds " +
+                  std::to_string(kSeconds) + " --input " + stem + ".input.json --data-dir " + stem + ".data --trace " +
+                  stem + ".jsonl > /dev/null 2>&1 &\n";
+    }
+    script += "wait\n";
+    std::ofstream(dir + "/runs.sh") << script;
+    const int status = std::system(("sh " + dir + "/runs.sh").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << script;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        std::ifstream in(dir + "/run" + std::to_string(i) + ".jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            json record = json::parse(line, nullptr, false);
+            if (record.is_discarded()) ADD_FAILURE() << "level " << runs[i].level << ": a trace line is not JSON";
+            else runs[i].records.push_back(record);
+        }
+        if (runs[i].records.empty() || runs[i].records.back().value("kind", "") != "end")
+            ADD_FAILURE() << "level " << runs[i].level << ": the simulator did not run to its end";
+    }
+}
+
+class LevelRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (simBinary().empty()) GTEST_SKIP() << "GAME_SIM_BIN not set";
+    }
+};
+
+TEST_F(LevelRuns, EveryLevelLoadsCleanlySpawnsItsOwnTemplateAndComesToAnEnd) {
+    std::vector<LevelRun> runs;
+    for (int level = 1; level <= kLevels; ++level) runs.push_back({level, {}, {}});
+    play(runs);
+    for (const LevelRun& run : runs) {
+        SCOPED_TRACE("level " + std::to_string(run.level));
+        for (const json& r : run.records) {
+            if (r.value("kind", "") != "log") continue;
+            const std::string msg = r.value("msg", "");
+            for (const char* word : {"unknown", "missing", "dangling"})
+                EXPECT_EQ(msg.find(word), std::string::npos) << "a load problem: " << msg;
+        }
+        bool spawned = false;
+        for (const json& r : run.records)
+            spawned = spawned || (r.value("kind", "") == "level" && r.value("op", "") == "spawn" &&
+                                  r.value("template", "") == "LevelData/Level" + std::to_string(run.level) &&
+                                  r.value("spawned", false));
+        EXPECT_TRUE(spawned);
+        const json* started = run.first("analytics", "level_started");
+        ASSERT_NE(started, nullptr);
+        EXPECT_EQ(started->value("level", 0), run.level);
+        // Without steering the crowd either crosses the finish line or is wiped out on the way.
+        EXPECT_NE(run.completed(), run.failed()) << "exactly one ending";
+    }
+}
+
+TEST_F(LevelRuns, LevelOneIsFinishedWithoutSteering) {
+    std::vector<LevelRun> runs{{1, {}, {}}};
+    play(runs);
+    const LevelRun& run = runs.front();
+    const json* crossed = run.first("finish");
+    const json* completed = run.first("analytics", "level_completed");
+    ASSERT_NE(crossed, nullptr) << "the crowd reaches the finish line";
+    ASSERT_NE(completed, nullptr);
+    EXPECT_FALSE(run.failed());
+    EXPECT_GE(completed->value("t", 0.0) - crossed->value("t", 0.0), 0.45) << "the crowd is seen crossing first";
+    EXPECT_GT(crossed->value("members", 0), 5) << "the gates added members and the spinner took none";
+    EXPECT_EQ(run.crowdAtEnd(), crossed->value("members", 0));
+}
+
+TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
+    // The lanes a player takes through each level (a layout change means checking its line again).
+    std::vector<LevelRun> runs{
+        {1, {{39, 1}}, {}},
+        {2, {{16, 1}, {26, -1}, {38.5, 0.35}, {47, -1}}, {}},
+        {3, {{18.5, -1}, {26, 0.35}, {36, 1}, {46, -0.35}}, {}},
+        {4, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}}, {}},
+        {5, {{7.5, 0.35}, {16.5, -1}, {50.5, 0.35}, {65, 0}}, {}},
+        {6, {{5, -1}, {30, 1}, {48, 0.7}}, {}},
+        {7, {{14, -0.7}, {25.5, -1}, {50.5, -0.7}, {57, 1}, {65, -1}}, {}},
+        {8, {{7.5, 0.35}, {30, -0.7}, {44, 1}, {55.5, -1}, {80.5, 0.35}}, {}},
+        {9, {{14, 1}, {19, 0.35}, {27, -1}, {36, 0.7}, {45, 0.35}, {63, 0.7}, {71, -1}}, {}},
+        {10, {{5, 0.35}, {14, -1}, {24.5, 0.35}, {30, 0}, {49, -1}}, {}},
+        {11, {{14, 1}, {21, 0.35}, {31.5, 0.7}, {48.5, -1}, {54, 1}, {62, -0.7}, {73.5, 0.35}, {89.5, -1}}, {}},
+        {12, {{7.5, 0.35}, {14, 0.7}, {31, 0}, {40, -1}, {49, 1}, {66, -0.7}, {83, 0.7}}, {}},
+        {13, {{14, -0.7}, {24, 1}, {44, -1}, {68, 0.35}}, {}},
+        {14, {{7.5, 0.35}, {24.5, -1}, {39, 1}, {49, 0}, {60.5, -1}, {99, 0.7}}, {}},
+        {15, {{20.5, -1}, {34, 1}, {42, -0.35}, {52.5, 1}, {58, -0.35}, {68.5, 1}, {91, -0.7}}, {}},
+        {16, {{7.5, 0.35}, {24.5, -1}, {30, 0.35}, {43, -1}, {68, 0.35}, {78.5, -1}, {85, 0.7}, {93, -1}}, {}},
+        {17, {{16.5, 1}, {48.5, -1}, {82.5, 0.35}, {91.5, -1}}, {}},
+    };
+    ASSERT_EQ(static_cast<int>(runs.size()), kLevels);
+    play(runs);
+    for (const LevelRun& run : runs) {
+        SCOPED_TRACE("level " + std::to_string(run.level));
+        EXPECT_TRUE(run.has("finish")) << "the crowd reaches the finish line";
+        EXPECT_TRUE(run.completed());
+        EXPECT_FALSE(run.failed());
+        EXPECT_GT(run.crowdAtEnd(), 0) << "with members left";
+    }
+}
+
+TEST_F(LevelRuns, SteeringHardIntoTheHazardsFailsALevel) {
+    // Level 5 hugging the right: the sliding block and the enemy crowd on that side wipe the crowd out;
+    // level 12 hugging the left: the hammer and the enemy crowd on that side do.
+    std::vector<LevelRun> runs{{5, hardTo(1), {}}, {12, hardTo(-1), {}}};
+    play(runs);
+    for (const LevelRun& run : runs) {
+        SCOPED_TRACE("level " + std::to_string(run.level));
+        EXPECT_TRUE(run.failed());
+        EXPECT_FALSE(run.completed());
+        EXPECT_FALSE(run.has("finish"));
+        EXPECT_EQ(run.crowdAtEnd(), 0);
+    }
+}
+
+}  // namespace
