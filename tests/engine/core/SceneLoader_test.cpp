@@ -153,6 +153,31 @@ TEST_F(SceneLoaderTest, SceneLoadReplacesAllButPersistentAtEndOfFrame) {
     EXPECT_EQ(world->findAllWithTag("Untagged").size(), 3u) << "new Thing, new Keeper, old Keeper";
 }
 
+// Registers as the one instance only while no live instance exists.
+class LevelManager : public eng::Component {
+public:
+    static eng::Ref<LevelManager> instance;
+    static void Describe(eng::TypeBuilder<LevelManager>&) {}
+    void Awake() override {
+        if (!instance) instance = this;
+    }
+};
+eng::Ref<LevelManager> LevelManager::instance;
+ENG_REGISTER_COMPONENT(LevelManager);
+
+TEST_F(SceneLoaderTest, SingletonOfAReloadedSceneIsTheNewCopy) {
+    content.write("Scenes/Level", R"({"entities":[{"name":"Managers","components":[{"type":"LevelManager"}]}]})");
+    LevelManager::instance = nullptr;
+    ASSERT_TRUE(world->loadSceneNow("Level"));
+    LevelManager* first = LevelManager::instance.get();
+    ASSERT_NE(first, nullptr);
+    world->loadScene("Level");
+    world->step(1.0f / 60.0f);
+    ASSERT_TRUE(LevelManager::instance) << "the reloaded scene's manager registered itself";
+    EXPECT_EQ(LevelManager::instance.get(), world->find("Managers")->getComponent<LevelManager>());
+    EXPECT_EQ(world->findObjectsOfType<LevelManager>().size(), 1u);
+}
+
 TEST_F(SceneLoaderTest, MissingOrMalformedSceneKeepsTheCurrentOne) {
     content.write("Scenes/Broken", "{ not json");
     content.write("Scenes/Ok", R"({"entities":[{"name":"Here"}]})");
