@@ -8,19 +8,41 @@
 
 namespace eng {
 
-void AnimationSystem::add(Animator& animator) { animators_.push_back(animator.id()); }
+void AnimationSystem::add(Animator& animator) {
+    animator.systemIndex_ = animators_.size();
+    animators_.push_back(&animator);
+}
 
+void AnimationSystem::remove(Animator& animator) {
+    const size_t i = animator.systemIndex_;
+    if (i >= animators_.size() || animators_[i] != &animator) return;
+    animators_[i] = nullptr;
+    anyRemoved_ = true;
+}
+
+// Pointers, not handles: a destroyed animator leaves the list in its OnDestroy, before its
+// memory goes, so the loop reads nothing but the animators themselves.
 void AnimationSystem::afterUpdate(float dt) {
-    bool anyDead = false;
-    for (size_t i = 0; i < animators_.size(); ++i) {
-        auto* a = static_cast<Animator*>(world().componentAt(animators_[i]));
-        if (!a) {
-            anyDead = true;
-            continue;
-        }
-        if (a->isActiveAndEnabled()) a->advance(dt);
+    // A crowd's animators are scattered in memory: each one's lines are asked for well before
+    // its turn, and what they point at (its entity, its controller path) a little later.
+    constexpr size_t kFetchAhead = 16;
+    constexpr size_t kFollowAhead = 8;
+    const size_t n = animators_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kFetchAhead < n && animators_[i + kFetchAhead]) animators_[i + kFetchAhead]->prefetchSelf();
+        if (i + kFollowAhead < n && animators_[i + kFollowAhead]) animators_[i + kFollowAhead]->prefetchReferenced();
+        Animator* a = animators_[i];
+        if (a && a->isActiveAndEnabled()) a->advance(dt);
     }
-    if (anyDead) std::erase_if(animators_, [this](ObjectId id) { return world().componentAt(id) == nullptr; });
+    if (!anyRemoved_) return;
+    anyRemoved_ = false;
+    size_t kept = 0;
+    for (Animator* a : animators_) {
+        if (!a) continue;
+        a->systemIndex_ = kept;
+        animators_[kept++] = a;
+    }
+    animators_.resize(kept);
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std::string& path) {
@@ -38,6 +60,11 @@ std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std:
     }
     controllers_[path] = parsed;
     return parsed;
+}
+
+const std::string& AnimationSystem::storedPath(const std::string& path) {
+    controller(path);  // stores the path when it is new
+    return controllers_.find(path)->first;
 }
 
 bool AnimationSystem::warnOnce(const std::string& key, const std::string& line) {

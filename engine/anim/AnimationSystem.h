@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
 
 namespace eng {
@@ -22,13 +21,18 @@ public:
 
     // Called by Animator::Awake; animators are advanced in the order they woke.
     void add(Animator& animator);
+    // Called by Animator::OnDestroy: it is not advanced again.
+    void remove(Animator& animator);
     // The controller at an asset path, parsed once; null (logged once) when missing or not JSON.
     std::shared_ptr<const AnimatorController> controller(const std::string& path);
+    // This system's own copy of a path asked for with controller() (kept as long as the system).
+    const std::string& storedPath(const std::string& path);
     // Logs `line` the first time `key` is seen; true when it logged.
     bool warnOnce(const std::string& key, const std::string& line);
 
 private:
-    std::vector<ObjectId> animators_;
+    std::vector<Animator*> animators_;  // null where one was destroyed, until the next afterUpdate
+    bool anyRemoved_ = false;
     std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
     std::set<std::string> warned_;
 };

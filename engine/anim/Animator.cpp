@@ -22,13 +22,25 @@ void Animator::Awake() {
     ensureLoaded();
 }
 
+void Animator::OnDestroy() {
+    if (AnimationSystem* system = world().findSystem<AnimationSystem>()) system->remove(*this);
+}
+
 // ---------------------------------------------------------------- loading and diagnostics
 
 void Animator::ensureLoaded() const {
-    if (loaded_ && loadedPath_ == controller) return;
+    // Compared with the system's copy of the path, which stays in cache across a crowd.
+    if (loaded_ && controller == *loadedKey_) return;
     loaded_ = true;
     loadedPath_ = controller;
-    data_ = controller.empty() ? nullptr : world().system<AnimationSystem>().controller(controller);
+    if (controller.empty()) {
+        data_ = nullptr;
+        loadedKey_ = &loadedPath_;
+    } else {
+        AnimationSystem& system = world().system<AnimationSystem>();
+        data_ = system.controller(controller);
+        loadedKey_ = &system.storedPath(controller);
+    }
     values_.clear();
     if (data_) {
         for (const auto& p : data_->parameters()) values_.push_back(p.defaultValue);

@@ -67,8 +67,22 @@ public:
     std::string controller;  // asset path, e.g. "Animators/Stackman"; a new path resets state and parameters
     float speed = 1.0f;      // playback speed multiplier (0 freezes the pose)
 
+private:
+    // What every frame's advance reads sits first, next to the fields above, so a crowd's
+    // animators cost few cache lines each. Loaded lazily (a controller set after Awake, or read
+    // before the first frame, still counts).
+    mutable std::shared_ptr<const AnimatorController> data_;
+    mutable const std::string* loadedKey_ = nullptr;  // equals loadedPath_; shared by every animator of that path
+    mutable bool loaded_ = false;
+    mutable bool settled_ = false;  // no transition can fire until a parameter or the state changes
+    mutable int state_ = -1;
+    mutable float time_ = 0.0f;  // normalized time of the current state
+    mutable int previous_ = -1;  // source state of a running blend
+
+public:
     static void Describe(TypeBuilder<Animator>& b);
     void Awake() override;
+    void OnDestroy() override;
 
     void setBool(const std::string& name, bool value);
     bool getBool(const std::string& name) const;
@@ -104,6 +118,15 @@ public:
 
     // One frame of playback and transition checks (called by AnimationSystem).
     void advance(float dt);
+    // Memory hints for AnimationSystem's loop: this animator's fields, then what they point at.
+    void prefetchSelf() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+    void prefetchReferenced() const {
+        __builtin_prefetch(&entity());
+        __builtin_prefetch(controller.data());
+    }
 
 private:
     using Kind = AnimatorController::ParameterKind;
@@ -117,19 +140,14 @@ private:
     bool conditionsHold(const AnimatorController::Transition& t) const;
     void fire(const AnimatorController::Transition& t);
 
-    // Loaded lazily (a controller set after Awake, or read before the first frame, still counts).
-    mutable std::shared_ptr<const AnimatorController> data_;
+    friend class AnimationSystem;
+    size_t systemIndex_ = 0;  // place in AnimationSystem's list
     mutable std::string loadedPath_;
-    mutable bool loaded_ = false;
     mutable std::vector<double> values_;  // per parameter; ints exact, bools and triggers 0/1
-    mutable bool settled_ = false;        // no transition can fire until a parameter or the state changes
     void setValue(int i, double v) {
         values_[static_cast<size_t>(i)] = v;
         settled_ = false;
     }
-    mutable int state_ = -1;
-    mutable float time_ = 0.0f;  // normalized time of the current state
-    mutable int previous_ = -1;  // source state of a running blend
     mutable float previousTime_ = 0.0f;
     mutable float blendElapsed_ = 0.0f;
     mutable float blendDuration_ = 0.0f;
