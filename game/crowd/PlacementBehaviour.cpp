@@ -1,6 +1,8 @@
 #include "game/crowd/PlacementBehaviour.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Haptics.h"
@@ -167,11 +169,16 @@ void PlacementBehaviour::onColorArea(eng::Collider& other) {
         return;
     }
     killList.push_back(this);
-    // Keep the first occurrence of each member, in order.
-    std::vector<eng::Ref<PlacementBehaviour>> distinct;
-    for (const auto& m : killList)
-        if (std::find(distinct.begin(), distinct.end(), m) == distinct.end()) distinct.push_back(m);
-    killList = std::move(distinct);
+    // Keep the first occurrence of each member, in order (one pass: a crowd crossing the area
+    // queues every member in turn).
+    std::unordered_set<uint64_t> seen;
+    seen.reserve(killList.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < killList.size(); ++i) {
+        const eng::ObjectId id = killList[i].id();
+        if (seen.insert((static_cast<uint64_t>(id.generation) << 32) | id.index).second) killList[kept++] = killList[i];
+    }
+    killList.resize(kept);
     lastAreaIsRight = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Haptics.h"
@@ -92,11 +93,17 @@ void StackingManager::GiveStackLevelMans() {
 }
 
 void StackingManager::CreateListAgain() {
+    // The members already listed, looked up once: a big crowd gaining members stays linear.
+    std::unordered_set<const eng::Entity*> listed;
+    listed.reserve(myStackList.size());
+    for (const eng::EntityRef& m : myStackList)
+        if (const eng::Entity* e = m.get()) listed.insert(e);
     for (eng::Entity* e : world().findAllWithTag(Tag::StackMan)) {
-        if (e->pendingDestroy() || contains(e)) continue;
+        if (e->pendingDestroy() || listed.count(e)) continue;
         // A member whose death is under way stays out, even while its tag still reads "StackMan".
         if (auto* placement = e->getComponent<PlacementBehaviour>(); placement && placement->isDying()) continue;
         myStackList.push_back(e);
+        listed.insert(e);
     }
     if (myStackList.empty()) {
         failLevel();
