@@ -16,54 +16,54 @@ struct Builder {
     std::vector<Entity*>& created;  // pre-order, for waking up afterwards
     int depth = 0;
 
-    void readTransform(const json& spec, Entity& e) {
+    void readTransform(const json& desc, Entity& e) {
         std::string err;
         glm::vec3 v;
         ctx.fieldName = "position";
-        if (spec.contains("position")) {
-            if (readFloats(spec["position"], &v.x, 3, err)) e.transform().setLocalPosition(v);
+        if (desc.contains("position")) {
+            if (readFloats(desc["position"], &v.x, 3, err)) e.transform().setLocalPosition(v);
             else ctx.error(err);
         }
         ctx.fieldName = "rotation";
-        if (spec.contains("rotation")) {
-            if (readFloats(spec["rotation"], &v.x, 3, err)) e.transform().setLocalEulerAngles(v);
+        if (desc.contains("rotation")) {
+            if (readFloats(desc["rotation"], &v.x, 3, err)) e.transform().setLocalEulerAngles(v);
             else ctx.error(err);
         }
         ctx.fieldName = "scale";
-        if (spec.contains("scale")) {
-            if (readFloats(spec["scale"], &v.x, 3, err)) e.transform().setLocalScale(v);
+        if (desc.contains("scale")) {
+            if (readFloats(desc["scale"], &v.x, 3, err)) e.transform().setLocalScale(v);
             else ctx.error(err);
         }
         ctx.fieldName.clear();
     }
 
-    void readHeader(const json& spec, Entity& e) {
-        if (spec.contains("name") && spec["name"].is_string()) e.setName(spec["name"].get<std::string>());
+    void readHeader(const json& desc, Entity& e) {
+        if (desc.contains("name") && desc["name"].is_string()) e.setName(desc["name"].get<std::string>());
         ctx.entityName = e.name();
-        if (spec.contains("tag")) {
-            if (spec["tag"].is_string()) e.setTag(spec["tag"].get<std::string>());
+        if (desc.contains("tag")) {
+            if (desc["tag"].is_string()) e.setTag(desc["tag"].get<std::string>());
             else ctx.fieldName = "tag", ctx.error("expected a string"), ctx.fieldName.clear();
         }
-        if (spec.contains("active")) {
-            if (spec["active"].is_boolean()) {
+        if (desc.contains("active")) {
+            if (desc["active"].is_boolean()) {
                 // No component is awake yet, so no callbacks are due here.
-                e.setActive(spec["active"].get<bool>());
+                e.setActive(desc["active"].get<bool>());
             } else {
                 ctx.fieldName = "active";
                 ctx.error("expected true or false");
                 ctx.fieldName.clear();
             }
         }
-        if (spec.value("dontDestroyOnLoad", false)) e.dontDestroyOnLoad();
-        readTransform(spec, e);
-        if (spec.contains("id")) {
-            if (spec["id"].is_string()) ctx.localIds[spec["id"].get<std::string>()] = &e;
+        if (desc.value("dontDestroyOnLoad", false)) e.dontDestroyOnLoad();
+        readTransform(desc, e);
+        if (desc.contains("id")) {
+            if (desc["id"].is_string()) ctx.localIds[desc["id"].get<std::string>()] = &e;
             else ctx.fieldName = "id", ctx.error("expected a string"), ctx.fieldName.clear();
         }
     }
 
-    void bindFields(Component& c, const TypeInfo& info, const json& spec) {
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+    void bindFields(Component& c, const TypeInfo& info, const json& desc) {
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
             if (it.key() == "type" || it.key() == "enabled") continue;
             ctx.fieldName = info.name + "." + it.key();
             const FieldBinding* f = info.field(it.key());
@@ -75,9 +75,9 @@ struct Builder {
             if (!f->read(c, it.value(), ctx, err)) ctx.error(err);
         }
         ctx.fieldName.clear();
-        if (spec.contains("enabled")) {
-            if (spec["enabled"].is_boolean()) {
-                c.setEnabled(spec["enabled"].get<bool>());
+        if (desc.contains("enabled")) {
+            if (desc["enabled"].is_boolean()) {
+                c.setEnabled(desc["enabled"].get<bool>());
             } else {
                 ctx.fieldName = info.name + ".enabled";
                 ctx.error("expected true or false");
@@ -86,15 +86,15 @@ struct Builder {
         }
     }
 
-    void addComponents(const json& spec, Entity& e) {
-        if (!spec.contains("components")) return;
-        if (!spec["components"].is_array()) {
+    void addComponents(const json& desc, Entity& e) {
+        if (!desc.contains("components")) return;
+        if (!desc["components"].is_array()) {
             ctx.fieldName = "components";
             ctx.error("expected a list");
             ctx.fieldName.clear();
             return;
         }
-        for (const auto& cs : spec["components"]) {
+        for (const auto& cs : desc["components"]) {
             if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
                 ctx.error("a component entry needs a \"type\"");
                 continue;
@@ -112,9 +112,9 @@ struct Builder {
         }
     }
 
-    void overrideComponents(const json& spec, Entity& e) {
-        if (!spec.contains("components") || !spec["components"].is_array()) return;
-        for (const auto& cs : spec["components"]) {
+    void overrideComponents(const json& desc, Entity& e) {
+        if (!desc.contains("components") || !desc["components"].is_array()) return;
+        for (const auto& cs : desc["components"]) {
             if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
                 ctx.error("a component entry needs a \"type\"");
                 continue;
@@ -136,8 +136,8 @@ struct Builder {
         }
     }
 
-    Entity* build(const json& spec, Transform* parent) {
-        if (!spec.is_object()) {
+    Entity* build(const json& desc, Transform* parent) {
+        if (!desc.is_object()) {
             ctx.error("an entity must be a JSON object");
             return nullptr;
         }
@@ -149,8 +149,8 @@ struct Builder {
         static const char* known[] = {"id", "name", "tag", "active", "position", "rotation", "scale",
                                       "dontDestroyOnLoad", "components", "children", "template"};
         std::string savedName = ctx.entityName;
-        ctx.entityName = spec.value("name", std::string(spec.contains("template") ? "" : "Entity"));
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        ctx.entityName = desc.value("name", std::string(desc.contains("template") ? "" : "Entity"));
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
             if (!ok) {
@@ -160,39 +160,39 @@ struct Builder {
             }
         }
         Entity* e = nullptr;
-        if (spec.contains("template")) {
-            e = buildTemplateInstance(spec, parent);
+        if (desc.contains("template")) {
+            e = buildTemplateInstance(desc, parent);
         } else {
-            e = world.createEntity(spec.value("name", std::string("Entity")), parent);
+            e = world.createEntity(desc.value("name", std::string("Entity")), parent);
             created.push_back(e);
-            readHeader(spec, *e);
-            addComponents(spec, *e);
-            buildChildren(spec, *e);
+            readHeader(desc, *e);
+            addComponents(desc, *e);
+            buildChildren(desc, *e);
         }
         ctx.entityName = savedName;
         --depth;
         return e;
     }
 
-    void buildChildren(const json& spec, Entity& e) {
-        if (!spec.contains("children")) return;
-        if (!spec["children"].is_array()) {
+    void buildChildren(const json& desc, Entity& e) {
+        if (!desc.contains("children")) return;
+        if (!desc["children"].is_array()) {
             ctx.fieldName = "children";
             ctx.error("expected a list");
             ctx.fieldName.clear();
             return;
         }
-        for (const auto& ch : spec["children"]) build(ch, &e.transform());
+        for (const auto& ch : desc["children"]) build(ch, &e.transform());
     }
 
-    Entity* buildTemplateInstance(const json& spec, Transform* parent) {
-        if (!spec["template"].is_string()) {
+    Entity* buildTemplateInstance(const json& desc, Transform* parent) {
+        if (!desc["template"].is_string()) {
             ctx.fieldName = "template";
             ctx.error("expected a template path");
             ctx.fieldName.clear();
             return nullptr;
         }
-        std::string path = spec["template"].get<std::string>();
+        std::string path = desc["template"].get<std::string>();
         std::string why;
         const json* doc = world.assets().json(path, &why);
         if (!doc) {
@@ -209,9 +209,9 @@ struct Builder {
         for (auto& f : inner.fixups) f();
         for (auto& err : inner.errors) ctx.errors.push_back(err);
         if (!e) return nullptr;
-        readHeader(spec, *e);
-        overrideComponents(spec, *e);
-        buildChildren(spec, *e);
+        readHeader(desc, *e);
+        overrideComponents(desc, *e);
+        buildChildren(desc, *e);
         return e;
     }
 };
@@ -255,7 +255,7 @@ std::vector<std::string> SceneLoader::loadScene(World& world, const std::string&
     if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) {
         ctx.error("a scene needs an \"entities\" list");
     } else {
-        for (const auto& spec : doc["entities"]) b.build(spec, nullptr);
+        for (const auto& desc : doc["entities"]) b.build(desc, nullptr);
     }
     for (auto& f : ctx.fixups) f();
     report(ctx.errors);

@@ -297,13 +297,13 @@ class ColliderShapes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(ColliderShapes, FollowTheTransformAndTheFields) {
     const ShapeCase& c = GetParam();
     eng::World world;
-    nlohmann::json spec = {{"name", "E"},
+    nlohmann::json desc = {{"name", "E"},
                            {"position", {1, 2, 3}},
                            {"rotation", {c.eulerDegrees.x, c.eulerDegrees.y, c.eulerDegrees.z}},
                            {"scale", {c.scale.x, c.scale.y, c.scale.z}},
                            {"components", {nlohmann::json::parse(c.component)}}};
     std::vector<std::string> errors;
-    Entity* e = eng::SceneLoader::build(world, "shapes.json", spec, nullptr, errors);
+    Entity* e = eng::SceneLoader::build(world, "shapes.json", desc, nullptr, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     const eng::Bounds b = e->getComponent<Collider>()->bounds();
     for (int i = 0; i < 3; ++i) {
@@ -329,11 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PhysicsScene, RigidbodyFieldsLoadByName) {
     eng::World world;
-    nlohmann::json spec = nlohmann::json::parse(R"({"name":"Enemy","components":[
+    nlohmann::json desc = nlohmann::json::parse(R"({"name":"Enemy","components":[
         {"type":"CapsuleCollider","radius":0.2,"height":1},
         {"type":"Rigidbody","mass":2,"drag":10,"angularDrag":0,"useGravity":false,"isKinematic":true,"constraints":112}]})");
     std::vector<std::string> errors;
-    Entity* e = eng::SceneLoader::build(world, "enemy.json", spec, nullptr, errors);
+    Entity* e = eng::SceneLoader::build(world, "enemy.json", desc, nullptr, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     auto* rb = e->getComponent<Rigidbody>();
     EXPECT_EQ(rb->mass, 2.0f);

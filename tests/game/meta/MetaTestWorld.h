@@ -44,9 +44,9 @@ protected:
     }
 
     eng::World& world() { return *world_; }
-    eng::Entity* spawn(const nlohmann::json& spec) {
+    eng::Entity* spawn(const nlohmann::json& desc) {
         std::vector<std::string> errors;
-        eng::Entity* e = eng::SceneLoader::build(*world_, "meta-test", spec, nullptr, errors);
+        eng::Entity* e = eng::SceneLoader::build(*world_, "meta-test", desc, nullptr, errors);
         for (const std::string& err : errors) ADD_FAILURE() << err;
         return e;
     }

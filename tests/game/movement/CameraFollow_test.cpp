@@ -35,9 +35,9 @@ protected:
     eng::Camera& camera() { return *eng::Camera::main(world()); }
     eng::Entity& badge() { return *rig().counterSprite.get(); }
     eng::Entity& leader() { return *member(0); }
-    eng::Entity* spawn(const json& spec) {
+    eng::Entity* spawn(const json& desc) {
         std::vector<std::string> errors;
-        eng::Entity* e = eng::SceneLoader::build(world(), "rig-test", spec, nullptr, errors);
+        eng::Entity* e = eng::SceneLoader::build(world(), "rig-test", desc, nullptr, errors);
         for (const std::string& err : errors) ADD_FAILURE() << err;
         return e;
     }

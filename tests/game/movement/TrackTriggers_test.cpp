@@ -18,17 +18,17 @@ using nlohmann::json;
 
 class TrackTriggerTest : public MovementTest {
 protected:
-    eng::Entity* spawn(const json& spec) {
+    eng::Entity* spawn(const json& desc) {
         std::vector<std::string> errors;
-        eng::Entity* e = eng::SceneLoader::build(world(), "trigger-test", spec, nullptr, errors);
+        eng::Entity* e = eng::SceneLoader::build(world(), "trigger-test", desc, nullptr, errors);
         for (const std::string& err : errors) ADD_FAILURE() << err;
         return e;
     }
     // A trigger volume across the track at z = 1 carrying `component`.
     eng::Entity* volume(const json& component) {
-        json spec = {{"name", "Volume"}, {"position", {0, 0.75, 1}}};
-        spec["components"] = json::array({component, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2.6, 1.5, 0.4}}}});
-        return spawn(spec);
+        json desc = {{"name", "Volume"}, {"position", {0, 0.75, 1}}};
+        desc["components"] = json::array({component, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2.6, 1.5, 0.4}}}});
+        return spawn(desc);
     }
     // Pushes a small solid with this tag through the volume, one physics step at a time.
     void pushThrough(const std::string& tag) {
