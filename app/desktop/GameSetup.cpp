@@ -57,16 +57,7 @@ bool loadFirstScene(eng::World& world, const std::string& requested, std::string
     std::string scene = requested;
     if (scene.empty()) scene = world.assets().exists("Scenes/Boot") ? "Boot" : "Demo";
     if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && isFile(scene)) {
-        std::ifstream in(scene, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-        if (doc.is_discarded()) {
-            error = scene + ": malformed JSON";
-            return false;
-        }
-        eng::SceneLoader::loadScene(world, scene, doc);
-        return true;
+        return eng::SceneLoader::loadSceneFile(world, scene, error);
     }
     if (!world.loadSceneNow(scene)) {
         error = "scene '" + scene + "' cannot be loaded";

@@ -87,16 +87,8 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     std::string scene = opt.scene;
     if (scene.empty()) scene = world.assets().exists("Scenes/Boot") ? "Boot" : "Demo";
     if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && isFile(scene)) {
-        std::ifstream in(scene, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (doc.is_discarded()) {
-            error = scene + ": malformed JSON";
-            return 2;
-        }
         world.emitTrace("scene", {{"name", scene}});
-        eng::SceneLoader::loadScene(world, scene, doc);
+        if (!eng::SceneLoader::loadSceneFile(world, scene, error)) return 2;
     } else if (!world.loadSceneNow(scene)) {
         error = "scene '" + scene + "' cannot be loaded";
         return 2;
