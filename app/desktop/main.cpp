@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     DesktopOptions opt;
-    SimOptions& g = opt.game;
+    SessionOptions& g = opt.game;
     CLI::App app{"Crowd runner: plays in a window, or takes a screenshot of a run"};
     app.add_option("--scene", g.scene, "scene name in content/Scenes, or a scene JSON file");
     app.add_option("--level", g.level, "level number to play (written as the stored level)");
