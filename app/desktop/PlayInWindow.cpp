@@ -23,11 +23,12 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     if (!renderer.init(GlfwWindow::loader(), render::RendererOptions(), error)) return 1;
 
     glm::ivec2 size = window.framebufferSize();
-    GameSession session;
+    DesktopSession session;
     if (!openDesktopSession(options, size.x, size.y, true, session, error)) return 2;
-    eng::World& world = session.world();
+    eng::World& world = session.game.world();
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
+    constexpr double kExitWaitSeconds = 2.0;  // for answers still on their way at exit
     double last = glfwGetTime();
     double titleSince = last;
     int titleFrames = 0;
@@ -38,11 +39,11 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         const double now = glfwGetTime();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
         last = now;
-        if (!session.scripted()) {
+        if (!session.game.scripted()) {
             world.input().setTouches(std::move(touches));
             world.input().setSpace(window.spaceHeld());
         }
-        session.step(dt);
+        session.game.step(dt);
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
         // Frames per second in the title, once a second.
@@ -60,5 +61,7 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
             if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
         }
     }
+    // Answers on their way still reach their queues: what the server took is not sent again next time.
+    if (session.network) session.network->finish(kExitWaitSeconds);
     return 0;
 }
