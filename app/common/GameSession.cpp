@@ -63,13 +63,13 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
 }
 
 bool GameSession::applyGameOptions(std::string& error) {
-    LaunchOptions::instance = {};
     if (options_.level < 0) {
         error = "--level must be 1 or more";
         return false;
     }
-    LaunchOptions::instance.level = options_.level;
-    LaunchOptions::instance.levelTemplate = options_.templateFile;
+    LaunchOptions& launch = LaunchOptions::of(*world_);
+    launch.level = options_.level;
+    launch.levelTemplate = options_.templateFile;
     RemoteConfig::clearOverride();
     if (!options_.remoteFile.empty() && !RemoteConfig::setOverrideFile(options_.remoteFile, error)) return false;
     if (!AdMediation::setAvailability(options_.ads)) {
