@@ -96,19 +96,6 @@ private:
     std::string path_;
 };
 
-void resetSingletons() {
-    StackingManager::instance.reset();
-    GameManager::instance.reset();
-    SaveManager::instance.reset();
-    RemoteManager::instance.reset();
-    PlayerMovement::instance.reset();
-    SnakeMovement::instance.reset();
-    CameraFollow::instance.reset();
-    RemindManager::instance.reset();
-    KillManager::instance.reset();
-    FailEventManager::instance.reset();
-}
-
 // A finger swinging left and right, so the leader steers every frame.
 void dragFinger(eng::World& world, int frame) {
     eng::Touch touch;
@@ -120,7 +107,6 @@ void dragFinger(eng::World& world, int frame) {
 
 void CrowdFrame(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
-    resetSingletons();
     ScratchDir data;
     eng::WorldConfig config;
     config.contentDir = contentDir();
@@ -146,7 +132,6 @@ void CrowdFrame(benchmark::State& state) {
     }
     state.counters["members"] = static_cast<double>(StackingManager::instance->myStackList.size());
     world.reset();
-    resetSingletons();
 }
 
 // Ten played frames into a level, 200 members join a crowd of 100; the two frames are timed.
@@ -193,7 +178,6 @@ void CrowdAdd200(benchmark::State& state) {
 // The trailing pass on its own: the leader runs on and the chain pulls every member after it.
 void CrowdFollowChain(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
-    resetSingletons();
     ScratchDir data;
     eng::WorldConfig config;
     config.contentDir = contentDir();
@@ -215,7 +199,6 @@ void CrowdFollowChain(benchmark::State& state) {
         chain->LateUpdate();
     }
     world.reset();
-    resetSingletons();
 }
 
 BENCHMARK(CrowdFollowChain)->Name("crowd_follow_chain")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
