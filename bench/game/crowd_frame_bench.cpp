@@ -140,7 +140,6 @@ void CrowdAdd200(benchmark::State& state) {
     constexpr int kAdded = 200;
     for (auto _ : state) {
         state.PauseTiming();
-        resetSingletons();
         ScratchDir data;
         eng::WorldConfig config;
         config.contentDir = contentDir();
@@ -170,7 +169,6 @@ void CrowdAdd200(benchmark::State& state) {
             state.SkipWithError("the members were not added");
         }
         world.reset();
-        resetSingletons();
         state.ResumeTiming();
     }
 }
