@@ -9,6 +9,8 @@ struct HttpResponse {
     int status = 0;
     std::string body;
     bool succeeded() const { return status >= 200 && status < 300; }
+    // No answer, or one that says "later" (timeout, too many requests, server trouble).
+    bool worthRetrying() const { return status == 0 || status == 408 || status == 429 || status >= 500; }
 };
 
 // How the publisher services reach their servers. Hosts install the transport of their platform
@@ -22,6 +24,10 @@ public:
     // Sends `body` (JSON text) to the HTTPS `url` by POST. Never blocks: `done` runs exactly once, on the
     // main thread, later or before post returns.
     virtual void post(const std::string& url, const std::string& body, Done done) = 0;
+
+    // Runs, on the main thread, the `done` of every request answered elsewhere since the last call. The
+    // world's loop calls it once a frame; transports that answer on the main thread themselves do nothing.
+    virtual void deliverFinished() {}
 
     // The transport every service uses from now on; null puts back the "none" transport.
     static void install(std::shared_ptr<HttpTransport> transport);
