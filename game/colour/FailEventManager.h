@@ -11,6 +11,10 @@ public:
     // The "EventArea" entity the crowd entered last; empty outside any recorded area.
     eng::EntityRef currentColorArea;
 
+    // Sends the analytics event named by the recorded area's code, with the level number; nothing
+    // when no area is recorded (or the area carries no code).
+    void TriggerFailAreaEvent();
+
     void Awake() override;
     static void Describe(eng::TypeBuilder<FailEventManager>& b);
 };
