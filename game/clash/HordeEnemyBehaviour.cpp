@@ -9,7 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 
 void HordeEnemyBehaviour::OnCollisionEnter(const eng::Collision& collision) {
     if (isCollided || !collision.collider || !collision.collider->entity().compareTag(Tag::StackMan)) return;

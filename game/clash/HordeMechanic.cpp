@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/movement/SnakeMovement.h"

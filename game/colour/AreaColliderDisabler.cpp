@@ -6,7 +6,7 @@
 #include "game/colour/ColorSetManager.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/meta/RemindManager.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/track/KillManager.h"

@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/colour/ColorPalette.h"
 #include "game/crowd/PlacementBehaviour.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/KillManager.h"
 #include "game/track/TurretBehaviour.h"
 

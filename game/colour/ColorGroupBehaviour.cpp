@@ -1,7 +1,7 @@
 #include "game/colour/ColorGroupBehaviour.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 
 void ColorGroupBehaviour::DisableAllColliders() {
     for (eng::BoxCollider* box : entity().getComponentsInChildren<eng::BoxCollider>()) {

@@ -5,13 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 
-eng::Ref<ColorSetManager> ColorSetManager::instance;
+void ColorSetManager::Awake() { instance.claim(*this); }
 
-void ColorSetManager::Awake() {
-    if (!instance) instance = this;
-}
+void ColorSetManager::OnDestroy() { instance.release(*this); }
 
 void ColorSetManager::Start() {
     if (stickmanMaterial) stickmanMaterial->setFloat(MaterialProperty::Outline, MaterialProperty::OutlineShown);

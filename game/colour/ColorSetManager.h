@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
@@ -9,8 +10,8 @@
 // the crowd's outline: shown from the first frame, hidden at the level end's colour areas.
 class ColorSetManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<ColorSetManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<ColorSetManager> instance{};
 
     eng::MaterialPtr stickmanMaterial;  // shared by every crowd member
 
@@ -25,6 +26,7 @@ public:
     void SetStickmansRandomColor();
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     static void Describe(eng::TypeBuilder<ColorSetManager>& b);
 

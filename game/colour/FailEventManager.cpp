@@ -5,11 +5,11 @@
 #include "game/flow/SceneManagement.h"
 #include "game/publisher/Vantor.h"
 
-eng::Ref<FailEventManager> FailEventManager::instance;
-
 void FailEventManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void FailEventManager::OnDestroy() { instance.release(*this); }
 
 void FailEventManager::TriggerFailAreaEvent() {
     eng::Entity* area = currentColorArea.get();

@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/colour/ColorPalette.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 
 void PaintGateBehaviour::Start() {
     if (!myMaterial) {

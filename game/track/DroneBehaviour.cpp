@@ -1,10 +1,8 @@
 #include "game/track/DroneBehaviour.h"
 
-eng::Ref<DroneBehaviour> DroneBehaviour::instance;
+void DroneBehaviour::Awake() { instance.claim(*this); }
 
-void DroneBehaviour::Awake() {
-    if (!instance) instance = this;
-}
+void DroneBehaviour::OnDestroy() { instance.release(*this); }
 
 void DroneBehaviour::Describe(eng::TypeBuilder<DroneBehaviour>& b) {
     b.field("Drone", &DroneBehaviour::Drone).field("Muzzle", &DroneBehaviour::Muzzle);

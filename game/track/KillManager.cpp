@@ -5,15 +5,15 @@
 #include "game/colour/ColorAreaBehaviour.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/TurretActivator.h"
 #include "game/track/TurretBehaviour.h"
 
-eng::Ref<KillManager> KillManager::instance;
-
 void KillManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void KillManager::OnDestroy() { instance.release(*this); }
 
 void KillManager::Start() { initPeriodValue = period; }
 

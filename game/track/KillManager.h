@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 class PlacementBehaviour;
@@ -11,8 +12,8 @@ class ColorAreaBehaviour;
 // the head first, one every `period` seconds; every active turret pair fires at the head as it dies.
 class KillManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<KillManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<KillManager> instance{};
 
     // Members waiting to be killed; element 0 is killed next.
     std::vector<eng::Ref<PlacementBehaviour>> killList;
@@ -28,6 +29,7 @@ public:
     void FindActivatedTurretsAndShoot(eng::Transform& target);
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     static void Describe(eng::TypeBuilder<KillManager>& b);

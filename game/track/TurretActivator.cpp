@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/crowd/PlacementBehaviour.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/movement/PlayerMovement.h"
 
 void TurretActivator::Start() { isOwnTurretsActive = false; }

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/KillManager.h"
 
 void TurretBehaviour::Start() { myAnimator = getComponent<eng::Animator>(); }

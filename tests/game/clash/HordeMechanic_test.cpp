@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/WorldText.h"
 #include "game/clash/HordeMechanic.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/movement/SnakeMovement.h"
 #include "tests/game/track/CountGateTestScene.h"
 

@@ -17,10 +17,7 @@ std::ostream& operator<<(std::ostream& os, const VariantCase& c) {
     return os << "level " << c.level << " from " << c.startingLevel;
 }
 
-class AreaVariantTest : public turrettest::TurretTest, public ::testing::WithParamInterface<VariantCase> {
-protected:
-    AreaVariantTest() { RemoteManager::instance.reset(); }
-};
+class AreaVariantTest : public turrettest::TurretTest, public ::testing::WithParamInterface<VariantCase> {};
 
 // Two areas up to and including the starting level, three after it.
 TEST_P(AreaVariantTest, ChoosesTheVariantByLevel) {

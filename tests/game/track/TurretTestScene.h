@@ -8,14 +8,14 @@
 #include "game/colour/ColorSetManager.h"
 #include "game/flow/SceneManagement.h"
 #include "game/flow/ProgressStores.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "tests/game/track/CountGateTestScene.h"
 
 namespace turrettest {
 
 class TurretTest : public gatetest::CountGateTest {
 protected:
-    TurretTest() { ColorSetManager::instance.reset(); }
+    TurretTest() = default;
 
     // The crowd (blue, the crowd material's colour) with the colour manager; the level number is
     // stored first, as the level flow does before a level scene loads.
