@@ -1,9 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/scene/Assets.h"
 
 namespace eng {
 namespace {

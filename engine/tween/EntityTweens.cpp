@@ -38,14 +38,23 @@ Entity* present(const TweenEntity& who, const char* what) {
     return e;
 }
 
-template <class T>
-TweenBuilder<T> valueTween(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, const T& end,
-                           float duration) {
+// Starts a Track on the entity's transform property (read, write) with the track's own arguments,
+// or logs `what` and gives an empty handle when the entity is missing.
+template <class Value, class Track, class T, class... Args>
+TweenBuilder<Value> startOn(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, float duration,
+                            Args&&... args) {
     Entity* e = present(who, what);
     if (!e) return {};
     EntityRef ref(e);
-    auto track = std::make_unique<ValueTrack<T>>(reader(ref, std::move(read)), writer(ref, std::move(write)), end);
-    return TweenBuilder<T>(detail::startTween(e, std::move(track), duration));
+    auto track = std::make_unique<Track>(reader(ref, std::move(read)), writer(ref, std::move(write)),
+                                         std::forward<Args>(args)...);
+    return TweenBuilder<Value>(detail::startTween(e, std::move(track), duration));
+}
+
+template <class T>
+TweenBuilder<T> valueTween(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, const T& end,
+                           float duration) {
+    return startOn<T, ValueTrack<T>>(who, what, std::move(read), std::move(write), duration, end);
 }
 
 // One axis of a vector property.
@@ -71,13 +80,6 @@ glm::quat worldRotation(const Transform& t) { return t.rotation(); }
 void setWorldRotation(Transform& t, const glm::quat& q) { t.setRotation(q); }
 glm::quat localRotation(const Transform& t) { return t.localRotation(); }
 void setLocalRotation(Transform& t, const glm::quat& q) { t.setLocalRotation(q); }
-
-// A tween of an entity with a track that is not a plain value (punch, jump, turn).
-template <class Track, class... Args>
-TweenBuilder<glm::vec3> trackTween(Entity* e, float duration, Args&&... args) {
-    auto track = std::make_unique<Track>(std::forward<Args>(args)...);
-    return TweenBuilder<glm::vec3>(detail::startTween(e, std::move(track), duration));
-}
 
 }  // namespace
 
@@ -137,50 +139,33 @@ TweenBuilder<glm::quat> localRotateTo(TweenEntity entity, const glm::vec3& euler
 }
 
 TweenBuilder<glm::vec3> rotateBy(TweenEntity entity, const glm::vec3& eulerDegrees, float duration) {
-    Entity* e = present(entity, "turn");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<TurnTrack>(e, duration, reader<glm::quat>(ref, localRotation),
-                                 writer<glm::quat>(ref, setLocalRotation), eulerDegrees);
+    return startOn<glm::vec3, TurnTrack, glm::quat>(entity, "turn", localRotation, setLocalRotation, duration,
+                                                   eulerDegrees);
 }
 
 TweenBuilder<glm::vec3> punchPosition(TweenEntity entity, const glm::vec3& punch, float duration, float vibrato,
                                       float elasticity) {
-    Entity* e = present(entity, "position punch");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<PunchTrack>(e, duration, reader<glm::vec3>(ref, localPosition),
-                                  writer<glm::vec3>(ref, setLocalPosition), punch, punchSwings(vibrato, duration),
-                                  elasticity);
+    return startOn<glm::vec3, PunchTrack, glm::vec3>(entity, "position punch", localPosition, setLocalPosition,
+                                                     duration, punch, punchSwings(vibrato, duration), elasticity);
 }
 
 TweenBuilder<glm::vec3> punchScale(TweenEntity entity, const glm::vec3& punch, float duration, float vibrato,
                                    float elasticity) {
-    Entity* e = present(entity, "scale punch");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<PunchTrack>(e, duration, reader<glm::vec3>(ref, localScale),
-                                  writer<glm::vec3>(ref, setLocalScale), punch, punchSwings(vibrato, duration),
-                                  elasticity);
+    return startOn<glm::vec3, PunchTrack, glm::vec3>(entity, "scale punch", localScale, setLocalScale, duration,
+                                                     punch, punchSwings(vibrato, duration), elasticity);
 }
 
 TweenBuilder<glm::vec3> punchRotation(TweenEntity entity, const glm::vec3& punchDegrees, float duration,
                                       float vibrato, float elasticity) {
-    Entity* e = present(entity, "rotation punch");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<PunchRotationTrack>(e, duration, reader<glm::quat>(ref, localRotation),
-                                          writer<glm::quat>(ref, setLocalRotation), punchDegrees,
-                                          punchSwings(vibrato, duration), elasticity);
+    return startOn<glm::vec3, PunchRotationTrack, glm::quat>(entity, "rotation punch", localRotation,
+                                                             setLocalRotation, duration, punchDegrees,
+                                                             punchSwings(vibrato, duration), elasticity);
 }
 
 TweenBuilder<glm::vec3> jumpTo(TweenEntity entity, const glm::vec3& position, float jumpPower, int jumps,
                                float duration) {
-    Entity* e = present(entity, "jump");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<JumpTrack>(e, duration, reader<glm::vec3>(ref, worldPosition),
-                                 writer<glm::vec3>(ref, setWorldPosition), position, jumpPower, jumps);
+    return startOn<glm::vec3, JumpTrack, glm::vec3>(entity, "jump", worldPosition, setWorldPosition, duration,
+                                                    position, jumpPower, jumps);
 }
 
 }  // namespace eng::tween

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A crowd-clash zone on the track: the crowd fights an enemy crowd there, one member for one enemy.
 class HordeMechanic : public eng::Component {

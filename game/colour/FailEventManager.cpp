@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/colour/FailEventManager.h"
 
 void FailEventManager::Awake() {

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 // Remembers the last colour area the crowd entered, so a failure can be reported with that area.
 class FailEventManager : public eng::Component {

@@ -1,5 +1,6 @@
 #include "game/track/KillManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/crowd/PlacementBehaviour.h"
 
 void KillManager::Awake() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
+
 
 // A throwaway content folder for one test: files are written by asset path.
 class TestContent {
