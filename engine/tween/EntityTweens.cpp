@@ -57,19 +57,6 @@ TweenBuilder<T> valueTween(const TweenEntity& who, const char* what, Read<T> rea
     return startOn<T, ValueTrack<T>>(who, what, std::move(read), std::move(write), duration, end);
 }
 
-// One axis of a vector property.
-TweenBuilder<float> axisTween(const TweenEntity& who, const char* what, int axis, Read<glm::vec3> read,
-                              Write<glm::vec3> write, float end, float duration) {
-    return valueTween<float>(
-        who, what, [read, axis](const Transform& t) { return read(t)[axis]; },
-        [read, write, axis](Transform& t, const float& v) {
-            glm::vec3 p = read(t);
-            p[axis] = v;
-            write(t, p);
-        },
-        end, duration);
-}
-
 glm::vec3 worldPosition(const Transform& t) { return t.position(); }
 void setWorldPosition(Transform& t, const glm::vec3& p) { t.setPosition(p); }
 glm::vec3 localPosition(const Transform& t) { return t.localPosition(); }
@@ -81,6 +68,32 @@ void setWorldRotation(Transform& t, const glm::quat& q) { t.setRotation(q); }
 glm::quat localRotation(const Transform& t) { return t.localRotation(); }
 void setLocalRotation(Transform& t, const glm::quat& q) { t.setLocalRotation(q); }
 
+// A vector property of a transform as the shortcuts name it in log lines, with its getter and setter.
+struct VectorProperty {
+    const char* name;
+    Read<glm::vec3> read;
+    Write<glm::vec3> write;
+};
+const VectorProperty kMove{"move", worldPosition, setWorldPosition};
+const VectorProperty kLocalMove{"local move", localPosition, setLocalPosition};
+const VectorProperty kScale{"scale", localScale, setLocalScale};
+
+// One axis (0 x, 1 y, 2 z) of a vector property.
+TweenBuilder<float> onAxis(const TweenEntity& who, const VectorProperty& property, int axis, float end,
+                           float duration) {
+    const std::string what = std::string(property.name) + " " + "xyz"[axis];
+    const Read<glm::vec3> read = property.read;
+    const Write<glm::vec3> write = property.write;
+    return valueTween<float>(
+        who, what.c_str(), [read, axis](const Transform& t) { return read(t)[axis]; },
+        [read, write, axis](Transform& t, const float& v) {
+            glm::vec3 p = read(t);
+            p[axis] = v;
+            write(t, p);
+        },
+        end, duration);
+}
+
 }  // namespace
 
 TweenBuilder<glm::vec3> moveTo(TweenEntity entity, const glm::vec3& position, float duration) {
@@ -89,24 +102,12 @@ TweenBuilder<glm::vec3> moveTo(TweenEntity entity, const glm::vec3& position, fl
 TweenBuilder<glm::vec3> localMoveTo(TweenEntity entity, const glm::vec3& position, float duration) {
     return valueTween<glm::vec3>(entity, "local move", localPosition, setLocalPosition, position, duration);
 }
-TweenBuilder<float> moveX(TweenEntity entity, float x, float duration) {
-    return axisTween(entity, "move x", 0, worldPosition, setWorldPosition, x, duration);
-}
-TweenBuilder<float> moveY(TweenEntity entity, float y, float duration) {
-    return axisTween(entity, "move y", 1, worldPosition, setWorldPosition, y, duration);
-}
-TweenBuilder<float> moveZ(TweenEntity entity, float z, float duration) {
-    return axisTween(entity, "move z", 2, worldPosition, setWorldPosition, z, duration);
-}
-TweenBuilder<float> localMoveX(TweenEntity entity, float x, float duration) {
-    return axisTween(entity, "local move x", 0, localPosition, setLocalPosition, x, duration);
-}
-TweenBuilder<float> localMoveY(TweenEntity entity, float y, float duration) {
-    return axisTween(entity, "local move y", 1, localPosition, setLocalPosition, y, duration);
-}
-TweenBuilder<float> localMoveZ(TweenEntity entity, float z, float duration) {
-    return axisTween(entity, "local move z", 2, localPosition, setLocalPosition, z, duration);
-}
+TweenBuilder<float> moveX(TweenEntity e, float x, float seconds) { return onAxis(e, kMove, 0, x, seconds); }
+TweenBuilder<float> moveY(TweenEntity e, float y, float seconds) { return onAxis(e, kMove, 1, y, seconds); }
+TweenBuilder<float> moveZ(TweenEntity e, float z, float seconds) { return onAxis(e, kMove, 2, z, seconds); }
+TweenBuilder<float> localMoveX(TweenEntity e, float x, float seconds) { return onAxis(e, kLocalMove, 0, x, seconds); }
+TweenBuilder<float> localMoveY(TweenEntity e, float y, float seconds) { return onAxis(e, kLocalMove, 1, y, seconds); }
+TweenBuilder<float> localMoveZ(TweenEntity e, float z, float seconds) { return onAxis(e, kLocalMove, 2, z, seconds); }
 
 TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, const glm::vec3& scale, float duration) {
     return valueTween<glm::vec3>(entity, "scale", localScale, setLocalScale, scale, duration);
@@ -114,15 +115,9 @@ TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, const glm::vec3& scale, floa
 TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, float scale, float duration) {
     return scaleTo(entity, glm::vec3(scale), duration);
 }
-TweenBuilder<float> scaleX(TweenEntity entity, float x, float duration) {
-    return axisTween(entity, "scale x", 0, localScale, setLocalScale, x, duration);
-}
-TweenBuilder<float> scaleY(TweenEntity entity, float y, float duration) {
-    return axisTween(entity, "scale y", 1, localScale, setLocalScale, y, duration);
-}
-TweenBuilder<float> scaleZ(TweenEntity entity, float z, float duration) {
-    return axisTween(entity, "scale z", 2, localScale, setLocalScale, z, duration);
-}
+TweenBuilder<float> scaleX(TweenEntity e, float x, float seconds) { return onAxis(e, kScale, 0, x, seconds); }
+TweenBuilder<float> scaleY(TweenEntity e, float y, float seconds) { return onAxis(e, kScale, 1, y, seconds); }
+TweenBuilder<float> scaleZ(TweenEntity e, float z, float seconds) { return onAxis(e, kScale, 2, z, seconds); }
 
 TweenBuilder<glm::quat> rotateTo(TweenEntity entity, const glm::quat& rotation, float duration) {
     return valueTween<glm::quat>(entity, "rotate", worldRotation, setWorldRotation, glm::normalize(rotation), duration);

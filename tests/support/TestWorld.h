@@ -50,6 +50,17 @@ private:
     std::string path_;
 };
 
+// A throwaway content folder: documents are written by asset path ("Scenes/Level" is
+// Scenes/Level.json), before the world first reads them.
+class TestContent {
+public:
+    const std::string& dir() const { return folder_.path(); }
+    void write(const std::string& assetPath, const std::string& text) const { folder_.write(assetPath + ".json", text); }
+
+private:
+    TempDir folder_{"content-test"};
+};
+
 // A world on `content` whose stores live in `dataDir`.
 inline std::unique_ptr<eng::World> makeWorld(const std::string& dataDir, const std::string& content = contentDir(),
                                              uint64_t seed = 1, const std::string& platform = "sim") {
