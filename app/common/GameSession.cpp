@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/common/HostFolders.h"
-#include "engine/scene/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"

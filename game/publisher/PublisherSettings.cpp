@@ -1,5 +1,7 @@
 #include "game/publisher/PublisherSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/FileRead.h"
