@@ -35,8 +35,9 @@ namespace eng {
 // - A removed id is not reused before the following step() has run.
 // - A dynamic body that has stayed nearly still for a while sleeps: it is not solved until a
 //   kinematic body touches it, code sets its velocity, force, pose or settings, or a static solid
-//   near it moves, changes or is removed (or a body near it is removed). Kinematic bodies never
-//   sleep. A static solid's bounds are updated when it is set, not again every step.
+//   near it moves, changes or is removed (or a body near it is removed). A kinematic body not
+//   given a pose for a step rests like a static solid (Bullet skips it) until it is given one.
+//   A static solid's bounds are updated when it is set, not again every step.
 class RigidSpace {
 public:
     using Id = uint32_t;
@@ -78,7 +79,7 @@ public:
 
     // The object's world bounds where it is now (zero bounds for an unknown id).
     Bounds bounds(Id id) const;
-    // False while a dynamic body sleeps.
+    // False while a dynamic body sleeps (kinematic bodies count as awake).
     bool awake(Id id) const;
 
     void setGravity(const glm::vec3& gravity);
@@ -103,6 +104,7 @@ private:
         BodySettings settings;
         bool alive = false;
         bool body = false;
+        bool posed = false;  // a kinematic body given a pose since the last step
     };
     struct Touch {
         uint64_t key;
