@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/common/HostFolders.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
@@ -21,7 +22,7 @@ bool traceToFile(eng::World& world, const std::string& file, std::string& error)
         error = "cannot write trace file " + file;
         return false;
     }
-    world.setTraceOutput([out](const nlohmann::json& record) { *out << record.dump() << '\n'; });
+    world.setTraceOutput([out](const nlohmann::json& record) { *out << eng::traceLine(record) << '\n'; });
     return true;
 }
 
