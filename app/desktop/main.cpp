@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     app.add_option("--at", opt.at, "seconds of play (fixed 1/60 s steps) before the screenshot")
         ->check(finiteRange(0.0, 3600.0));
     app.add_option("--msaa", opt.samples, "multisampling of the screenshot (0 = off)")->check(CLI::Range(0, 16));
+    app.add_flag("--first-frame", opt.firstFrameOnly, "exit once the first frame is on screen (start-up timing)");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
 
     std::string error;

@@ -356,7 +356,10 @@ void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rota
     if (isStatic) {
         world_->updateSingleAabb(obj);
         wakeBodiesNear(bounds(id));
-    } else if (!objects_[id].settings.kinematic) {
+    } else if (objects_[id].settings.kinematic) {
+        objects_[id].posed = true;
+        obj->forceActivationState(DISABLE_DEACTIVATION);  // moves (and pushes) in the next step
+    } else {
         obj->activate(true);  // a teleported body starts moving again
     }
 }
@@ -369,7 +372,9 @@ Bounds RigidSpace::bounds(Id id) const {
     return {toGlm(lo), toGlm(hi)};
 }
 
-bool RigidSpace::awake(Id id) const { return valid(id) && objects_[id].object->isActive(); }
+bool RigidSpace::awake(Id id) const {
+    return valid(id) && (objects_[id].object->isActive() || (objects_[id].body && objects_[id].settings.kinematic));
+}
 
 glm::vec3 RigidSpace::position(Id id) const {
     return valid(id) ? toGlm(objects_[id].object->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
@@ -501,6 +506,13 @@ void RigidSpace::step(float dt) {
     if (dt > 0.0f) {
         world_->stepSimulation(dt, 0);  // exactly one step of dt
         readContacts();
+        // A kinematic body that was not moved in this step has a zero velocity now: until it is
+        // moved again it is a static solid to Bullet (no bounds, motion or island work).
+        for (Object& o : objects_) {
+            if (!o.alive || !o.body || !o.settings.kinematic) continue;
+            if (!o.posed) o.object->forceActivationState(ISLAND_SLEEPING);
+            o.posed = false;
+        }
     }
     free_.insert(free_.end(), freeAfterStep_.begin(), freeAfterStep_.end());
     freeAfterStep_.clear();

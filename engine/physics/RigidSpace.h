@@ -35,8 +35,9 @@ namespace eng {
 // - A removed id is not reused before the following step() has run.
 // - A dynamic body that has stayed nearly still for a while sleeps: it is not solved until a
 //   kinematic body touches it, code sets its velocity, force, pose or settings, or a static solid
-//   near it moves, changes or is removed (or a body near it is removed). Kinematic bodies never
-//   sleep. A static solid's bounds are updated when it is set, not again every step.
+//   near it moves, changes or is removed (or a body near it is removed). A kinematic body not
+//   given a pose for a step rests like a static solid (Bullet skips it) until it is given one.
+//   A static solid's bounds are updated when it is set, not again every step.
 // - Poses, shapes, velocities and forces outside WorldBounds (not finite, too far, too big or
 //   too fast) are refused with one log line: the object keeps what it had. An object added with
 //   such a pose stays out of the dynamics world (placed() is false) until it gets a good one.
@@ -81,7 +82,7 @@ public:
 
     // The object's world bounds where it is now (zero bounds for an unknown id).
     Bounds bounds(Id id) const;
-    // False while a dynamic body sleeps.
+    // False while a dynamic body sleeps (kinematic bodies count as awake).
     bool awake(Id id) const;
 
     void setGravity(const glm::vec3& gravity);
@@ -110,6 +111,7 @@ private:
         bool placed = true;          // in the dynamics world: it has had a pose within bounds
         bool refusedPose = false;    // the last pose or shape was refused (told once)
         bool refusedMotion = false;  // the last velocity or force was refused (told once)
+        bool posed = false;  // a kinematic body given a pose since the last step
     };
     struct Touch {
         uint64_t key;
