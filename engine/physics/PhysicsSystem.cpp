@@ -353,7 +353,8 @@ void PhysicsSystem::writeBackBodies() {
     for (Rigidbody* rb : bodies_) {
         const bool moveOrdered = rb->hasMovePosition_ || rb->hasMoveRotation_;
         const bool sleptThrough = rb->sleptBefore_ && !rigid_.awake(rb->bodyId_);  // not moved
-        if ((!rb->applied_.kinematic && !sleptThrough) || moveOrdered) {
+        // A body still outside the world has no pose of its own to give.
+        if (((!rb->applied_.kinematic && !sleptThrough) || moveOrdered) && rigid_.placed(rb->bodyId_)) {
             Transform& t = rb->transform();
             t.setPosition(rigid_.position(rb->bodyId_));
             t.setRotation(rigid_.rotation(rb->bodyId_));
