@@ -73,7 +73,7 @@ void PlayerMovement::FlySpeed() { speed = kFlySpeed; }
 void PlayerMovement::SetLevelEndSpeedDependsOnCount() { speed = kLevelEndSpeed; }
 
 eng::Routine PlayerMovement::BoostMe() {
-    // The routine may belong to a crowd member, so this component can be gone when it resumes.
+    // Started by whoever the crowd meets; guarded in case a caller runs it as its own routine.
     eng::Ref<PlayerMovement> self(this);
     eng::tween::to([this] { return speed; }, [this](float v) { speed = v; }, tunedMoveSpeed() * kBoostFactor,
                    kBoostTweenSeconds, this);
