@@ -9,6 +9,10 @@ PACKAGES=(
   # libraries
   libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # HTTPS delivery of analytics and the remote configuration (desktop)
+  libcurl4-openssl-dev
+  # the local HTTPS endpoint of the delivery tests
+  openssl python3
   # desktop window and GL (Mesa's software renderer, a virtual X server for headless runs)
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth mesa-utils
   # text: the font and the tool that cuts it down to the characters the game shows

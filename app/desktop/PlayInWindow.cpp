@@ -27,6 +27,7 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     eng::World& world = *session.world;
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
+    constexpr double kExitWaitSeconds = 2.0;  // for answers still on their way at exit
     double last = glfwGetTime();
     double titleSince = last;
     int titleFrames = 0;
@@ -61,5 +62,7 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
             if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
         }
     }
+    // Answers on their way still reach their queues: what the server took is not sent again next time.
+    if (session.network) session.network->finish(kExitWaitSeconds);
     return 0;
 }

@@ -23,6 +23,10 @@ public:
     // main thread, later or before post returns.
     virtual void post(const std::string& url, const std::string& body, Done done) = 0;
 
+    // Runs, on the main thread, the `done` of every request answered elsewhere since the last call. The
+    // world's loop calls it once a frame; transports that answer on the main thread themselves do nothing.
+    virtual void deliverFinished() {}
+
     // The transport every service uses from now on; null puts back the "none" transport.
     static void install(std::shared_ptr<HttpTransport> transport);
     static std::shared_ptr<HttpTransport> installed();

@@ -1,6 +1,7 @@
 #include "game/publisher/PublisherRun.h"
 
 #include "engine/core/World.h"
+#include "game/publisher/HttpTransport.h"
 #include "game/publisher/RemoteConfig.h"
 
 PublisherRun::PublisherRun() = default;
@@ -31,6 +32,8 @@ void PublisherRun::runOnLaterFrame(std::function<void()> callback) {
 
 void PublisherRun::afterUpdate(float dt) {
     (void)dt;
+    // Answers a native transport received on its own thread reach the services here, between frames.
+    HttpTransport::installed()->deliverFinished();
     const int64_t now = world().frame();
     std::vector<Later> due;
     for (auto it = later_.begin(); it != later_.end();) {

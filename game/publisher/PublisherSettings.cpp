@@ -15,7 +15,9 @@ const eng::JsonRecord<PublisherSettings>& mapping() {
                                    .field("remoteConfigSource", &PublisherSettings::remoteConfigSource)
                                    .field("adAppKey", &PublisherSettings::adAppKey)
                                    .field("attributionTokens", &PublisherSettings::attributionTokens)
-                                   .field("analyticsQueueLimit", &PublisherSettings::analyticsQueueLimit);
+                                   .field("analyticsQueueLimit", &PublisherSettings::analyticsQueueLimit)
+                                   .field("caBundle", &PublisherSettings::caBundle)
+                                   .field("requestTimeoutSeconds", &PublisherSettings::requestTimeoutSeconds);
     return fields;
 }
 
@@ -34,6 +36,13 @@ bool checkValues(const PublisherSettings& settings, std::string& problem) {
     }
     if (settings.analyticsQueueLimit < 1) {
         problem = "analyticsQueueLimit must be at least 1, found " + std::to_string(settings.analyticsQueueLimit);
+        return false;
+    }
+    const double timeout = settings.requestTimeoutSeconds;
+    if (!(timeout >= PublisherSettings::kShortestTimeoutSeconds && timeout <= PublisherSettings::kLongestTimeoutSeconds)) {
+        problem = "requestTimeoutSeconds must be between " + std::to_string(PublisherSettings::kShortestTimeoutSeconds) +
+                  " and " + std::to_string(PublisherSettings::kLongestTimeoutSeconds) + ", found " +
+                  std::to_string(timeout);
         return false;
     }
     return true;

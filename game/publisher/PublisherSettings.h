@@ -9,7 +9,10 @@
 //    "remoteConfigSource": "https://config.example.net/app",  fetched at start for the next run
 //    "adAppKey": "9 hex digits",
 //    "attributionTokens": ["6 chars", x5],                    milestones at levels 10, 20, 30, 40, 50
-//    "analyticsQueueLimit": 1000}                             records kept on disk per queue
+//    "analyticsQueueLimit": 1000,                             records kept on disk per queue
+//    "caBundle": "/path/to/ca.pem",                           certificates trusted for HTTPS instead of
+//                                                            the system's (a private or test server)
+//    "requestTimeoutSeconds": 30}                             a request without an answer by then fails
 // The app key and the tokens are secrets of the publisher account: nothing logs or traces them.
 struct PublisherSettings {
     std::string analyticsEndpoint;   // empty: records stay queued on disk
@@ -17,10 +20,14 @@ struct PublisherSettings {
     std::string adAppKey = "8e3b1f07a";
     std::vector<std::string> attributionTokens = {"q4m8za", "w2k7ne", "c9t3rb", "h6y1pu", "x5d0vl"};
     int analyticsQueueLimit = 1000;
+    std::string caBundle;  // empty: the system's certificate authorities
+    double requestTimeoutSeconds = 30.0;
 
     static constexpr const char* kFileName = "settings.json";
     static constexpr int kMilestoneCount = 5;
     static constexpr int kMilestoneStep = 10;  // milestone i is level (i + 1) * 10
+    static constexpr double kShortestTimeoutSeconds = 1.0;
+    static constexpr double kLongestTimeoutSeconds = 600.0;
 
     // Settings of the install whose data directory is `dataDir`.
     static PublisherSettings load(const std::string& dataDir);

@@ -26,7 +26,10 @@ TEST_F(Settings, AFileThatCannotServeGivesTheDefaultsAndOneLogLine) {
                          Case{"wrong type", R"({"adAppKey": 5})"},
                          Case{"four tokens", R"({"attributionTokens": ["aaaaaa","bbbbbb","cccccc","dddddd"]})"},
                          Case{"bad token", R"({"attributionTokens": ["aaaaaa","bbbbbb","cccccc","dddddd","EEEEEE"]})"},
-                         Case{"no room", R"({"analyticsQueueLimit": 0})"}}) {
+                         Case{"no room", R"({"analyticsQueueLimit": 0})"},
+                         Case{"no time to answer", R"({"requestTimeoutSeconds": 0.01})"},
+                         Case{"endless wait", R"({"requestTimeoutSeconds": 1e300})"},
+                         Case{"ca bundle not a path", R"({"caBundle": ["ca.pem"]})"}}) {
         publisher_test::TempDir dir;
         if (c.text) dir.write(PublisherSettings::kFileName, c.text);
         AppRun run(dir.path());
@@ -34,6 +37,7 @@ TEST_F(Settings, AFileThatCannotServeGivesTheDefaultsAndOneLogLine) {
         EXPECT_EQ(s.adAppKey, defaults.adAppKey) << c.name;
         EXPECT_EQ(s.attributionTokens, defaults.attributionTokens) << c.name;
         EXPECT_EQ(s.analyticsQueueLimit, defaults.analyticsQueueLimit) << c.name;
+        EXPECT_EQ(s.requestTimeoutSeconds, defaults.requestTimeoutSeconds) << c.name;
         EXPECT_EQ(run.logsContaining("publisher settings"), 1) << c.name;
         EXPECT_EQ(run.logs().size(), 1u) << c.name;
     }
@@ -47,16 +51,20 @@ TEST_F(Settings, TheBuiltInKeyAndTokensHaveTheirShapes) {
     for (const auto& token : defaults.attributionTokens) EXPECT_TRUE(PublisherSettings::isWellFormedToken(token));
     EXPECT_TRUE(defaults.analyticsEndpoint.empty());
     EXPECT_TRUE(defaults.remoteConfigSource.empty());
+    EXPECT_TRUE(defaults.caBundle.empty());
 }
 
 TEST_F(Settings, KeysPresentReplaceTheirDefaultsOnly) {
     data.write(PublisherSettings::kFileName,
-               R"({"adAppKey": "a1b2c3d4e", "analyticsEndpoint": "https://collect.example.net", "extra": 1})");
+               R"({"adAppKey": "a1b2c3d4e", "analyticsEndpoint": "https://collect.example.net", "extra": 1,
+                   "caBundle": "/etc/private-ca.pem", "requestTimeoutSeconds": 2.5})");
     AppRun run(data.path());
     const PublisherSettings& s = PublisherRun::current().settings();
     EXPECT_EQ(s.adAppKey, "a1b2c3d4e");
     EXPECT_EQ(s.analyticsEndpoint, "https://collect.example.net");
     EXPECT_EQ(s.attributionTokens, PublisherSettings().attributionTokens);
+    EXPECT_EQ(s.caBundle, "/etc/private-ca.pem");
+    EXPECT_EQ(s.requestTimeoutSeconds, 2.5);
     EXPECT_TRUE(run.logs().empty());
 }
 
