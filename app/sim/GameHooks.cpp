@@ -9,14 +9,13 @@
 
 bool configureGame(const SimOptions& options, eng::World& world, eng::InputScript& script, GameHooks& hooks,
                    std::string& error) {
-    (void)world;
-    LaunchOptions::instance = {};
     if (options.level < 0) {
         error = "--level must be 1 or more";
         return false;
     }
-    LaunchOptions::instance.level = options.level;
-    LaunchOptions::instance.levelTemplate = options.templateFile;
+    LaunchOptions& launch = LaunchOptions::of(world);
+    launch.level = options.level;
+    launch.levelTemplate = options.templateFile;
     RemoteConfig::clearOverride();
     if (!options.remoteFile.empty() && !RemoteConfig::setOverrideFile(options.remoteFile, error)) return false;
     if (!AdMediation::setAvailability(options.ads)) {

@@ -62,9 +62,8 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     installWebHaptics();
     HttpTransport::install(std::make_shared<FetchTransport>());
     AdMediation::setPresenterFactory([] { return std::make_unique<WebAdPresenter>(); });
-    LaunchOptions::instance = {};
-    LaunchOptions::instance.level = launch.level;
-    LaunchOptions::instance.levelTemplate = launch.levelTemplate;
+    LaunchOptions::of(*world_).level = launch.level;
+    LaunchOptions::of(*world_).levelTemplate = launch.levelTemplate;
 
 #if WEB_WITH_RENDERER
     renderer_ = std::make_unique<render::SceneRenderer>();

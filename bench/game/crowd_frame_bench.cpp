@@ -94,19 +94,6 @@ private:
     std::string path_;
 };
 
-void resetSingletons() {
-    StackingManager::instance.reset();
-    GameManager::instance.reset();
-    SaveManager::instance.reset();
-    RemoteManager::instance.reset();
-    PlayerMovement::instance.reset();
-    SnakeMovement::instance.reset();
-    CameraFollow::instance.reset();
-    RemindManager::instance.reset();
-    KillManager::instance.reset();
-    FailEventManager::instance.reset();
-}
-
 // A finger swinging left and right, so the leader steers every frame.
 void dragFinger(eng::World& world, int frame) {
     eng::Touch touch;
@@ -118,7 +105,6 @@ void dragFinger(eng::World& world, int frame) {
 
 void CrowdFrame(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
-    resetSingletons();
     ScratchDir data;
     eng::WorldConfig config;
     config.contentDir = contentDir();
@@ -144,13 +130,11 @@ void CrowdFrame(benchmark::State& state) {
     }
     state.counters["members"] = static_cast<double>(StackingManager::instance->myStackList.size());
     world.reset();
-    resetSingletons();
 }
 
 // The trailing pass on its own: the leader runs on and the chain pulls every member after it.
 void CrowdFollowChain(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
-    resetSingletons();
     ScratchDir data;
     eng::WorldConfig config;
     config.contentDir = contentDir();
@@ -172,7 +156,6 @@ void CrowdFollowChain(benchmark::State& state) {
         chain->LateUpdate();
     }
     world.reset();
-    resetSingletons();
 }
 
 BENCHMARK(CrowdFollowChain)->Name("crowd_follow_chain")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,10 @@
 #include "game/colour/FailEventManager.h"
 
-eng::Ref<FailEventManager> FailEventManager::instance;
-
 void FailEventManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void FailEventManager::OnDestroy() { instance.release(*this); }
 
 void FailEventManager::Describe(eng::TypeBuilder<FailEventManager>&) {}
 ENG_REGISTER_COMPONENT(FailEventManager);

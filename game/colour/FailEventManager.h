@@ -1,16 +1,18 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 // Remembers the last colour area the crowd entered, so a failure can be reported with that area.
 class FailEventManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<FailEventManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<FailEventManager> instance{};
 
     // The "EventArea" entity the crowd entered last; empty outside any recorded area.
     eng::EntityRef currentColorArea;
 
     void Awake() override;
+    void OnDestroy() override;
     static void Describe(eng::TypeBuilder<FailEventManager>& b);
 };

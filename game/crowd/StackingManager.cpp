@@ -10,19 +10,19 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveManager.h"
-#include "game/flow/Vocabulary.h"
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 
-eng::Ref<StackingManager> StackingManager::instance;
-
 void StackingManager::Awake() {
     isEnded = false;
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void StackingManager::OnDestroy() { instance.release(*this); }
 
 void StackingManager::Start() {
     invoke(Op::FirstCheck.name, Op::FirstCheck.delay);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
@@ -11,8 +12,8 @@
 // adds members to the crowd or takes them out. An emptied crowd fails the level.
 class StackingManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<StackingManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<StackingManager> instance{};
 
     // The crowd in formation order; index 0 is the leader. May hold destroyed entries until the
     // next frame's clean-up drops them.
@@ -76,6 +77,7 @@ public:
     bool contains(const eng::Entity* member) const;
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     static void Describe(eng::TypeBuilder<StackingManager>& b);

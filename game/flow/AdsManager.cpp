@@ -8,8 +8,6 @@
 
 ENG_REGISTER_COMPONENT(AdsManager);
 
-eng::Ref<AdsManager> AdsManager::instance;
-
 void AdsManager::Describe(eng::TypeBuilder<AdsManager>& b) {
     b.field("interstitialTimeLimit", &AdsManager::interstitialTimeLimit)
         .field("interstitialTimer", &AdsManager::interstitialTimer);
@@ -17,10 +15,7 @@ void AdsManager::Describe(eng::TypeBuilder<AdsManager>& b) {
 }
 
 void AdsManager::Awake() {
-    if (!instance) {
-        instance = this;
-        entity().dontDestroyOnLoad();
-    }
+    if (instance.claim(*this)) entity().dontDestroyOnLoad();
     // The key comes from the publisher settings (settings.json in the data folder), never from scene data.
     _appKey = PublisherRun::current().settings().adAppKey;
     BRAdvertisementManager::Instance().init(_appKey);
@@ -45,6 +40,7 @@ void AdsManager::Start() {
 void AdsManager::Update() { interstitialTimer += world().time().deltaTime; }
 
 void AdsManager::OnDestroy() {
+    instance.release(*this);
     if (sdkInitializedSubscription_) {
         BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.unsubscribe(sdkInitializedSubscription_);
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 // Paces interstitial advertisements and starts the advertisement service. The first one created
@@ -9,8 +10,8 @@
 // the level scene only start the service again.
 class AdsManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<AdsManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<AdsManager> instance{};
 
     float interstitialTimeLimit = 30.0f;  // seconds between interstitials, from remote tuning
     float interstitialTimer = 0.0f;       // seconds since the last interstitial or finished rewarded video

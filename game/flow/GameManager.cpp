@@ -5,18 +5,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/tween/EntityTweens.h"
+#include "game/common/Vocabulary.h"
 #include "game/flow/AdsManager.h"
 #include "game/flow/RemoteManager.h"
 #include "game/flow/SceneLookup.h"
 #include "game/flow/SceneManagement.h"
-#include "game/flow/Vocabulary.h"
 #include "game/publisher/BRAdvertisementManager.h"
 #include "game/publisher/ReviewManager.h"
 #include "game/publisher/Vantor.h"
 
 ENG_REGISTER_COMPONENT(GameManager);
-
-eng::Ref<GameManager> GameManager::instance;
 
 namespace {
 
@@ -41,8 +39,10 @@ void GameManager::Describe(eng::TypeBuilder<GameManager>& b) {
 }
 
 void GameManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void GameManager::OnDestroy() { instance.release(*this); }
 
 void GameManager::Start() {
     world().time().targetFrameRate = kFrameRateCap;

@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 // The level's lifecycle: its start report, whether the crowd is playing, and the two endings with their
 // panels and reports. Other subsystems end the level through CompleteLevel and FailLevel.
 class GameManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<GameManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<GameManager> instance{};
 
     eng::EntityRef winPanel;   // "Menu/MenuCanvas/WinUI", found at the first frame
     eng::EntityRef losePanel;  // "Menu/MenuCanvas/LoseUI", found at the first frame
@@ -32,6 +33,7 @@ public:
     void FindAllHordeEnemyAndSetAnim();
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     static void Describe(eng::TypeBuilder<GameManager>& b);
 

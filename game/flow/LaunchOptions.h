@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
-// Choices a host (the simulator, a desktop or web launcher) makes before the boot scene loads.
-// The level scene reads them; nothing here is saved.
+namespace eng {
+class World;
+}
+
+// Choices a host (the simulator, a desktop or web launcher) makes for a world before its boot scene
+// loads. The level scene reads them; nothing here is saved, and a new world starts with none.
 struct LaunchOptions {
     // Level number to play, written as the stored level number when the level scene first loads
     // (then cleared, so "next level" goes on from it). 0 or less keeps the stored number.
@@ -12,8 +16,6 @@ struct LaunchOptions {
     // anywhere (a QA's own file). Empty: the level's own template.
     std::string levelTemplate;
 
-    // The one set of options of this run.
-    static LaunchOptions instance;
+    // The options of `world`.
+    static LaunchOptions& of(eng::World& world);
 };
-
-inline LaunchOptions LaunchOptions::instance{};

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
+#include "game/common/Vocabulary.h"
 #include "game/flow/RemoteManager.h"
-#include "game/flow/Vocabulary.h"
 
 namespace {
 

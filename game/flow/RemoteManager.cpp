@@ -14,8 +14,6 @@
 
 ENG_REGISTER_COMPONENT(RemoteManager);
 
-eng::Ref<RemoteManager> RemoteManager::instance;
-
 namespace {
 
 // Maps the JSON text of `key` onto a copy of `defaults`: fields the text lacks keep their built-in lists
@@ -117,12 +115,11 @@ void RemoteManager::Describe(eng::TypeBuilder<RemoteManager>& b) {
 }
 
 void RemoteManager::Awake() {
-    if (!instance) {
-        instance = this;
-        entity().dontDestroyOnLoad();
-    }
+    if (instance.claim(*this)) entity().dontDestroyOnLoad();
     lookUpValues();
 }
+
+void RemoteManager::OnDestroy() { instance.release(*this); }
 
 void RemoteManager::lookUpValues() {
     const RemoteConfig& remote = RemoteConfig::GetInstance();

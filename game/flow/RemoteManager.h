@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/AiRemoteOptions.h"
 #include "game/flow/LevelOptions.h"
@@ -10,7 +11,7 @@
 class RemoteManager : public eng::Component {
 public:
     // The first live RemoteManager.
-    static eng::Ref<RemoteManager> instance;
+    static constexpr eng::Service<RemoteManager> instance{};
 
     // Built-in values of the two JSON keys (also the records' values before the lookup).
     static constexpr const char* kDefaultAiOptions =
@@ -35,6 +36,7 @@ public:
     static aiRemoteOptions defaultAiOptions();
 
     void Awake() override;
+    void OnDestroy() override;
     static void Describe(eng::TypeBuilder<RemoteManager>& b);
 
 private:

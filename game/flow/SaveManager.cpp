@@ -6,8 +6,6 @@
 
 ENG_REGISTER_COMPONENT(SaveManager);
 
-eng::Ref<SaveManager> SaveManager::instance;
-
 void SaveManager::Describe(eng::TypeBuilder<SaveManager>& b) {
     b.field("money", &SaveManager::money)
         .field("earningLevel", &SaveManager::earningLevel)
@@ -26,9 +24,11 @@ std::vector<std::pair<std::string, int*>> SaveManager::members() {
 }
 
 void SaveManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
     load();
 }
+
+void SaveManager::OnDestroy() { instance.release(*this); }
 
 void SaveManager::load() {
     std::map<std::string, int> stored;

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 // The player's saved progress: money and the four upgrade levels. The values set on the entity are
 // the first run's; a save in the save store replaces them on creation.
 class SaveManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<SaveManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<SaveManager> instance{};
 
     int money = 0;
     int earningLevel = 1;
@@ -26,6 +27,7 @@ public:
     static constexpr const char* kSaveName = "progress";
 
     void Awake() override;
+    void OnDestroy() override;
     static void Describe(eng::TypeBuilder<SaveManager>& b);
 
 private:

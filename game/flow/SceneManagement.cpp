@@ -3,12 +3,12 @@
 #include <climits>
 
 #include "engine/core/World.h"
+#include "game/common/Vocabulary.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/LevelTemplateChoice.h"
 #include "game/flow/LevelTemplateLoader.h"
 #include "game/flow/ProgressStores.h"
 #include "game/flow/RemoteManager.h"
-#include "game/flow/Vocabulary.h"
 #include "game/publisher/AttributionService.h"
 
 ENG_REGISTER_COMPONENT(SceneManagement);
@@ -55,7 +55,7 @@ void SceneManagement::Awake() {
 
 void SceneManagement::applyLaunchLevel() {
     eng::PrefStore& prefs = ProgressStores::of(world()).prefs();
-    int& requested = LaunchOptions::instance.level;
+    int& requested = LaunchOptions::of(world()).level;
     if (requested > 0) {
         prefs.SetInt(FixedName::SceneSavedKey, requested);
         requested = 0;
@@ -65,7 +65,7 @@ void SceneManagement::applyLaunchLevel() {
 }
 
 void SceneManagement::spawnLevelTemplate(int levelNumber) {
-    const std::string& requested = LaunchOptions::instance.levelTemplate;
+    const std::string& requested = LaunchOptions::of(world()).levelTemplate;
     if (!requested.empty()) {
         level = LevelTemplateLoader::spawnAssetOrFile(world(), requested);
         if (level) {

@@ -1,7 +1,7 @@
 #include "game/flow/TutorialStarter.h"
 
 #include "engine/core/World.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 
 ENG_REGISTER_COMPONENT(TutorialStarter);
 

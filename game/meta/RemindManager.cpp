@@ -7,11 +7,11 @@
 #include "engine/ui/WorldText.h"
 #include "game/flow/SceneManagement.h"
 
-eng::Ref<RemindManager> RemindManager::instance;
-
 void RemindManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void RemindManager::OnDestroy() { instance.release(*this); }
 
 std::string RemindManager::amountText(int amount, bool added) { return (added ? "+" : "-") + std::to_string(amount); }
 

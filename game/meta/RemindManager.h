@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -14,8 +15,8 @@ class Text;
 // sprite and, as its first child, a world text; it shrinks away when the level fails.
 class RemindManager : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<RemindManager> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<RemindManager> instance{};
 
     eng::Ref<eng::Text> addedAmountText;  // world text: the last amount added or removed
     eng::Ref<eng::Text> comboText;        // screen text shown with a group reward
@@ -46,6 +47,7 @@ public:
     void LevelEndAction();
 
     void Awake() override;
+    void OnDestroy() override;
     static void Describe(eng::TypeBuilder<RemindManager>& b);
 
 private:

@@ -11,13 +11,11 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneLookup.h"
-#include "game/flow/Vocabulary.h"
 #include "game/meta/RemindManager.h"
-
-eng::Ref<CameraFollow> CameraFollow::instance;
 
 namespace {
 
@@ -29,8 +27,10 @@ bool passedElementTag(const std::string& tag) {
 }  // namespace
 
 void CameraFollow::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void CameraFollow::OnDestroy() { instance.release(*this); }
 
 void CameraFollow::Start() {
     // Eases into following over the first two seconds.

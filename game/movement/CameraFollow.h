@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -16,8 +17,8 @@ class ParticleEffect;
 // the level end's camera moves. Its trigger volume switches off the track elements it has passed.
 class CameraFollow : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<CameraFollow> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<CameraFollow> instance{};
 
     eng::EntityRef target;           // the followed entity; empty: no following
     float smoothSpeed = 0.125f;      // fraction of the remaining distance covered per frame
@@ -88,6 +89,7 @@ public:
     float fieldOfViewGoal(float targetX) const;
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;

@@ -2,11 +2,11 @@
 
 #include "engine/tween/Tweens.h"
 
-eng::Ref<DirectionalLightManager> DirectionalLightManager::instance;
-
 void DirectionalLightManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void DirectionalLightManager::OnDestroy() { instance.release(*this); }
 
 void DirectionalLightManager::RotateLight() {
     // The pitch and roll given are the x and z of the current rotation quaternion, as tuned.

@@ -7,15 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteManager.h"
-#include "game/flow/Vocabulary.h"
 #include "game/movement/FollowMath.h"
 #include "game/movement/SnakeMovement.h"
-
-eng::Ref<PlayerMovement> PlayerMovement::instance;
 
 namespace {
 
@@ -54,8 +52,10 @@ void forEachMember(F&& f) {
 }  // namespace
 
 void PlayerMovement::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void PlayerMovement::OnDestroy() { instance.release(*this); }
 
 void PlayerMovement::Start() {
     StandartSpeed();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 class SnakeMovement;
@@ -18,8 +19,8 @@ class Transform;
 // LateUpdates does not matter.
 class PlayerMovement : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<PlayerMovement> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<PlayerMovement> instance{};
 
     float rotateSensivity = 200.0f;  // yaw gain, degrees per second per pixel of drag
     float limit = 2.0f;              // bound on the drag value used for yaw; set at the first frame
@@ -61,6 +62,7 @@ public:
     eng::Routine DisableEnableInputForASecond();
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;

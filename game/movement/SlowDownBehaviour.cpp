@@ -7,8 +7,8 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Vocabulary.h"
 #include "game/flow/SceneLookup.h"
-#include "game/flow/Vocabulary.h"
 #include "game/movement/SnakeMovement.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "game/flow/GameManager.h"
 #include "game/movement/FollowMath.h"
 
-eng::Ref<SnakeMovement> SnakeMovement::instance;
-
 void SnakeMovement::Awake() {
     isSnakeMovement = true;
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void SnakeMovement::OnDestroy() { instance.release(*this); }
 
 float SnakeMovement::trailingFraction(float gap, float minDistance, float deltaTime) {
     if (!(gap > 0.0f)) return 0.0f;  // standing on its predecessor (or a broken position)

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -20,8 +21,8 @@ class Entity;
 // level-end run (isSnakeMovement false), and a straight line-up while not playing.
 class SnakeMovement : public eng::Component {
 public:
-    // The registered instance (the first live one).
-    static eng::Ref<SnakeMovement> instance;
+    // The registered instance of the current world (the first live one).
+    static constexpr eng::Service<SnakeMovement> instance{};
 
     float minDistance = 0.25f;     // trailing distance scale: smaller closes gaps faster
     float dis = 0.0f;              // distance between the pair handled last
@@ -41,6 +42,7 @@ public:
     static float trailingFraction(float gap, float minDistance, float deltaTime);
 
     void Awake() override;
+    void OnDestroy() override;
     void LateUpdate() override;
     static void Describe(eng::TypeBuilder<SnakeMovement>& b);
 

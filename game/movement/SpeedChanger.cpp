@@ -1,7 +1,7 @@
 #include "game/movement/SpeedChanger.h"
 
 #include "engine/physics/Collider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/movement/PlayerMovement.h"
 
 void SpeedChanger::SetSpeed() {

@@ -6,7 +6,6 @@
 
 ENG_REGISTER_COMPONENT(BRAdvertisementManager);
 
-eng::Ref<BRAdvertisementManager> BRAdvertisementManager::instance_;
 ServiceEvent BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent;
 
 namespace {
@@ -28,7 +27,6 @@ BRAdvertisementManager& BRAdvertisementManager::Instance() {
     if (BRAdvertisementManager* manager = instance_.get()) return *manager;
     eng::Entity* entity = eng::world().createEntity("BRAdvertisementManager");
     BRAdvertisementManager* manager = entity->addComponent<BRAdvertisementManager>();
-    instance_ = manager;
     entity->dontDestroyOnLoad();
     return *manager;
 }
@@ -43,13 +41,14 @@ BRAdvertisementManager::BRAdvertisementManager() {
 BRAdvertisementManager::~BRAdvertisementManager() = default;
 
 void BRAdvertisementManager::Awake() {
-    if (instance_ && instance_.get() != this) {
+    if (!instance_.claim(*this)) {
         eng::log("BRAdvertisementManager: another manager is already running; this one stays idle");
         return;
     }
-    instance_ = this;
     entity().dontDestroyOnLoad();
 }
+
+void BRAdvertisementManager::OnDestroy() { instance_.release(*this); }
 
 void BRAdvertisementManager::Update() { mediation_->update(world().time().unscaledDeltaTime); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/BRRewardedAdResult.h"
@@ -44,13 +45,14 @@ public:
     AdMediation& mediation() { return *mediation_; }
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     static void Describe(eng::TypeBuilder<BRAdvertisementManager>& b);
 
 private:
     void showEnded(AdFormat format, AdOutcome outcome);
 
-    static eng::Ref<BRAdvertisementManager> instance_;
+    static constexpr eng::Service<BRAdvertisementManager> instance_{};
     std::string appKey_;
     std::unique_ptr<AdMediation> mediation_;
 };

@@ -7,20 +7,19 @@
 
 ENG_REGISTER_COMPONENT(VantorCore);
 
-eng::Ref<VantorCore> VantorCore::instance;
-
 void VantorCore::Describe(eng::TypeBuilder<VantorCore>& b) { (void)b; }
 
 void VantorCore::Awake() {
-    if (instance && instance.get() != this) {
+    if (!instance.claim(*this)) {
         eng::log("VantorCore: another core is already running; this one stays idle");
         return;
     }
-    instance = this;
     registered_ = true;
     entity().dontDestroyOnLoad();
     open();
 }
+
+void VantorCore::OnDestroy() { instance.release(*this); }
 
 void VantorCore::open() {
     PublisherRun& run = PublisherRun::of(world());

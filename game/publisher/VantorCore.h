@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/Params.h"
@@ -16,7 +17,7 @@
 class VantorCore : public eng::Component {
 public:
     // The registered core; without one the analytics calls record nothing.
-    static eng::Ref<VantorCore> instance;
+    static constexpr eng::Service<VantorCore> instance{};
 
     static constexpr const char* kEventQueueDocument = "analytics-events";
     static constexpr const char* kTransactionQueueDocument = "analytics-transactions";
@@ -36,6 +37,7 @@ public:
     RecordQueue* transactionQueue() { return transactions_.get(); }
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     static void Describe(eng::TypeBuilder<VantorCore>& b);
 

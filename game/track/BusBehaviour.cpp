@@ -10,11 +10,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 
-eng::Ref<BusBehaviour> BusBehaviour::instance;
-
 void BusBehaviour::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void BusBehaviour::OnDestroy() { instance.release(*this); }
 
 void BusBehaviour::StartBus() {
     if (eng::Entity* body = Bus.get()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
@@ -19,7 +20,7 @@ class SkinnedMeshRenderer;
 class BusBehaviour : public eng::Component {
 public:
     // The first bus controller created.
-    static eng::Ref<BusBehaviour> instance;
+    static constexpr eng::Service<BusBehaviour> instance{};
 
     eng::EntityRef Bus;        // the bus body, inactive until the bus starts
     eng::TemplateRef XText;    // the floating multiplier label (BusTextBehaviour and a world text)
@@ -40,5 +41,6 @@ public:
     void DoEffect();
 
     void Awake() override;
+    void OnDestroy() override;
     static void Describe(eng::TypeBuilder<BusBehaviour>& b);
 };

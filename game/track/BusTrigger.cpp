@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/movement/CameraFollow.h"
 #include "game/track/BusBehaviour.h"
 

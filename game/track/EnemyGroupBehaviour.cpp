@@ -8,10 +8,10 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/Vocabulary.h"
 #include "game/movement/PlayerMovement.h"
 
 void EnemyGroupBehaviour::Start() { spawnFigures(); }

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/Vocabulary.h"
 
 namespace {
 constexpr const char* kCompleteOperation = "CompleteLevel";

@@ -2,11 +2,11 @@
 
 #include "game/crowd/PlacementBehaviour.h"
 
-eng::Ref<KillManager> KillManager::instance;
-
 void KillManager::Awake() {
-    if (!instance) instance = this;
+    instance.claim(*this);
 }
+
+void KillManager::OnDestroy() { instance.release(*this); }
 
 void KillManager::Describe(eng::TypeBuilder<KillManager>&) {}
 ENG_REGISTER_COMPONENT(KillManager);

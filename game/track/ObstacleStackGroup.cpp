@@ -3,7 +3,7 @@
 #include "engine/core/Haptics.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/StackmanObstacleBehaviour.h"
 
 eng::Collider* ObstacleStackGroup::triggerVolume() const {

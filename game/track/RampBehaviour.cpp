@@ -3,8 +3,8 @@
 #include "engine/core/Haptics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/Vocabulary.h"
 
 namespace {
 // The crowd's first list entry, or null when there is no crowd or its first member is gone.

@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WorldText.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/CountGateSteps.h"
 
 void StageGateBehaviour::Start() {

@@ -15,11 +15,11 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/colour/FailEventManager.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
-#include "game/colour/FailEventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/movement/CameraFollow.h"
@@ -87,14 +87,6 @@ protected:
         world_->system<eng::TweenSystem>();
         world_->system<eng::ParticleSystem>();
         world_->system<eng::AnimationSystem>();
-        // Handles of an earlier test's world must not answer in this one.
-        StackingManager::instance.reset();
-        GameManager::instance.reset();
-        SaveManager::instance.reset();
-        PlayerMovement::instance.reset();
-        CameraFollow::instance.reset();
-        KillManager::instance.reset();
-        FailEventManager::instance.reset();
     }
     ~CrowdTest() override {
         world_.reset();

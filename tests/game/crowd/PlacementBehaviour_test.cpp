@@ -12,9 +12,9 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/ColorEquality.h"
 #include "game/crowd/FakeStackmanBehaviour.h"
-#include "game/flow/Vocabulary.h"
 #include "tests/game/crowd/CrowdTestScene.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Assets.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/FakeStackmanBehaviour.h"
-#include "game/flow/Vocabulary.h"
 #include "tests/game/crowd/CrowdTestScene.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "game/common/Vocabulary.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/ProgressStores.h"
 #include "game/flow/SceneManagement.h"
-#include "game/flow/Vocabulary.h"
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/BRAdvertisementManager.h"
 #include "game/publisher/RemoteConfig.h"
@@ -126,7 +126,6 @@ protected:
     void TearDown() override { resetServices(); }
 
     static void resetServices() {
-        LaunchOptions::instance = LaunchOptions{};
         RemoteConfig::clearOverride();
         ReviewManager::setRequestError(ReviewManager::kNoError);
         SocialSdk::setInitFails(false);

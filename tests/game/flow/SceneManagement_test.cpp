@@ -122,13 +122,13 @@ TEST_F(SceneManagementTest, AttributionMilestoneIsSentOnEveryLoadOfItsLevel) {
 }
 
 TEST_F(SceneManagementTest, LaunchLevelIsStoredOnceAndPlayGoesOnFromIt) {
-    LaunchOptions::instance.level = 7;
     GameRun run(data.path());
+    LaunchOptions::of(run.world()).level = 7;
     run.setStoredLevel(3);
     run.boot();
     EXPECT_EQ(run.storedLevel(), 7);
     EXPECT_EQ(run.spawnedLevelName(), "LevelTemplate7");
-    EXPECT_EQ(LaunchOptions::instance.level, 0);
+    EXPECT_EQ(LaunchOptions::of(run.world()).level, 0);
 
     run.world().find(EntityName::SceneManager)->getComponent<SceneManagement>()->LoadNextScene();
     run.frames(2);
@@ -136,8 +136,8 @@ TEST_F(SceneManagementTest, LaunchLevelIsStoredOnceAndPlayGoesOnFromIt) {
 }
 
 TEST_F(SceneManagementTest, LaunchTemplateReplacesTheLevelsOwnOnEveryLoad) {
-    LaunchOptions::instance.levelTemplate = "LevelData/Level9";
     GameRun run(data.path());
+    LaunchOptions::of(run.world()).levelTemplate = "LevelData/Level9";
     run.boot();
     EXPECT_EQ(run.spawnedLevelName(), "LevelTemplate9");
     run.reload();
@@ -149,8 +149,8 @@ TEST_F(SceneManagementTest, LaunchTemplateFileOutsideTheContentIsSpawned) {
     const std::string file = data.path() + "/qa-level.json";
     std::ofstream(file) << R"({"name": "QaLevel", "position": [0, 0, 3],
         "children": [{"template": "LevelData/Level2", "name": "Borrowed"}]})";
-    LaunchOptions::instance.levelTemplate = file;
     GameRun run(data.path());
+    LaunchOptions::of(run.world()).levelTemplate = file;
     run.boot();
     ASSERT_EQ(run.spawnedLevelName(), "QaLevel");
     EXPECT_EQ(run.spawnedLevel()->transform().position().z, 3.0f);
@@ -164,9 +164,9 @@ TEST_F(SceneManagementTest, UnusableLaunchTemplateFallsBackToTheLevelsOwn) {
     std::ofstream(notAnEntity) << "[1, 2, 3]";
     for (const std::string& requested : {malformed, notAnEntity, data.path() + "/missing.json", std::string("../x")}) {
         SCOPED_TRACE(requested);
-        LaunchOptions::instance.levelTemplate = requested;
         TempDir dir;
         GameRun run(dir.path());
+        LaunchOptions::of(run.world()).levelTemplate = requested;
         run.setStoredLevel(4);
         run.boot();
         EXPECT_EQ(run.spawnedLevelName(), "LevelTemplate4");

@@ -34,8 +34,6 @@ protected:
         config.dataDir = dataDir_;
         world_ = std::make_unique<eng::World>(config);
         world_->setTraceOutput([](const nlohmann::json&) {});
-        RemindManager::instance.reset();
-        GameManager::instance.reset();
     }
     ~MetaTest() override {
         world_.reset();

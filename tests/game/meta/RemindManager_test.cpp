@@ -6,8 +6,8 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
+#include "game/common/Vocabulary.h"
 #include "game/flow/ProgressStores.h"
-#include "game/flow/Vocabulary.h"
 #include "tests/game/meta/MetaTestWorld.h"
 
 namespace {

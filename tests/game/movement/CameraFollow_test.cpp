@@ -12,7 +12,7 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/movement/scr_camerashake.h"
 #include "tests/game/movement/MovementTestScene.h"
 

@@ -103,18 +103,6 @@ protected:
         config.dataDir = dataDir_;
         world_ = std::make_unique<eng::World>(config);
         world_->setTraceOutput([this](const nlohmann::json& record) { records_.push_back(record); });
-        // Handles of an earlier test's world must not answer in this one.
-        StackingManager::instance.reset();
-        GameManager::instance.reset();
-        SaveManager::instance.reset();
-        RemoteManager::instance.reset();
-        PlayerMovement::instance.reset();
-        SnakeMovement::instance.reset();
-        CameraFollow::instance.reset();
-        RemindManager::instance.reset();
-        DirectionalLightManager::instance.reset();
-        KillManager::instance.reset();
-        FailEventManager::instance.reset();
     }
     ~MovementTest() override {
         world_.reset();

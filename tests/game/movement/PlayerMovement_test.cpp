@@ -6,8 +6,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
-#include "game/flow/Vocabulary.h"
 #include "tests/game/movement/MovementTestScene.h"
 
 namespace {

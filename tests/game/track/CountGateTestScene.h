@@ -25,9 +25,6 @@ constexpr float kFrame = 0.02f;
 class CountGateTest : public crowdtest::CrowdTest {
 protected:
     CountGateTest() {
-        RemindManager::instance.reset();
-        BusBehaviour::instance.reset();
-        VantorCore::instance.reset();
         eng::setHapticPlayer([this](eng::HapticKind k) { pulses.push_back(k); });
         world().setTraceOutput([this](const nlohmann::json& r) { records.push_back(r); });
     }

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/Collider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/FinishLine.h"
 #include "tests/game/crowd/CrowdTestScene.h"
 #include "tests/game/track/HazardsTestWorld.h"

@@ -8,7 +8,7 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/EnemyGroupBehaviour.h"
 #include "game/track/RampBehaviour.h"
 #include "tests/game/track/HazardsTestWorld.h"

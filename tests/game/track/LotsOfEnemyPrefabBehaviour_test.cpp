@@ -5,7 +5,7 @@
 
 #include "engine/graphics/MaterialLibrary.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/LotsOfEnemyPrefabBehaviour.h"
 #include "tests/game/track/HazardsCrowdTest.h"
 

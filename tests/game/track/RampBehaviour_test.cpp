@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
-#include "game/flow/Vocabulary.h"
+#include "game/common/Vocabulary.h"
 #include "game/track/RampBehaviour.h"
 #include "tests/game/track/HazardsCrowdTest.h"
 
