@@ -52,9 +52,9 @@ private:
 // One run of the app: a world on the packaged content, stepped at 60 frames a second.
 class GameRun {
 public:
-    explicit GameRun(const std::string& dataDir) {
+    explicit GameRun(const std::string& dataDir, const std::string& content = contentDir()) {
         eng::WorldConfig config;
-        config.contentDir = contentDir();
+        config.contentDir = content;
         config.dataDir = dataDir;
         world_ = std::make_unique<eng::World>(config);
         world_->setTraceOutput([this](const nlohmann::json& record) { records_.push_back(record); });
