@@ -78,7 +78,12 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     if (!opt.inputFile.empty() && !script.load(opt.inputFile, error)) return 2;
 
     eng::World world(config);
-    world.setTraceOutput([&out](const nlohmann::json& rec) { out << rec.dump() << '\n'; });
+    const bool traceDiag = opt.traceDiag;
+    world.setTraceOutput([&out, traceDiag](const nlohmann::json& rec) {
+        // Per-frame diagnostics would drown what happened; they are written only when asked for.
+        if (!traceDiag && rec.value("kind", "") == "diag") return;
+        out << rec.dump() << '\n';
+    });
 
     script.onClick = [&world](const std::string& name) { eng::UISystem::of(world).click(name); };
     GameHooks hooks;

@@ -17,6 +17,7 @@ struct SimOptions {
     std::string screen = "720x1280";
     std::string traceFile;
     std::string ads = "ready";
+    bool traceDiag = false;     // keep the per-frame diagnostics (kind "diag") in the trace
 };
 
 // Runs one simulation, writing the trace to `out`. Returns the process exit code

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     app.add_option("--trace", opt.traceFile, "trace file (default: standard output)");
     app.add_option("--ads", opt.ads, "advertisement availability: ready or never")
         ->check(CLI::IsMember({"ready", "never"}));
+    app.add_flag("--trace-diag", opt.traceDiag, "also trace per-frame diagnostics (kind diag)");
     CLI11_PARSE(app, argc, argv);
 
     std::ofstream file;

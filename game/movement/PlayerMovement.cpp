@@ -167,7 +167,7 @@ void PlayerMovement::steer(eng::Transform& leader, float gain) {
     glm::vec3 p = leader.position();
     p.x = std::clamp(p.x, -kTrackHalfWidth, kTrackHalfWidth);
     leader.setPosition(p);
-    eng::log("moved");
+    eng::trace("diag", {{"msg", "moved"}});  // every steered frame: noise unless asked for
 
     const float yawDegrees = dt * rotateSensivity * inputActivator * std::clamp(drag, -limit, limit);
     const bool yawRight = startYaw < kYawGate && startX < clamp && drag > 0.0f;
