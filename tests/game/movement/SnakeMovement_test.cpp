@@ -190,8 +190,8 @@ TEST_F(ChainTest, SwitchedOffItMovesNobody) {
 class CalmStartTest : public flowtest::FlowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CalmStartTest, NoMemberLeavesTheTrackInTheFirstThreeSeconds) {
-    LaunchOptions::instance.level = GetParam();
     flowtest::GameRun run(data.path());
+    LaunchOptions::of(run.world()).level = GetParam();
     run.boot();
     eng::Touch start;
     start.position = {360.0f, 400.0f};
