@@ -15,6 +15,7 @@
 #include "app/web/WebStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/ReferenceScreen.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
@@ -47,17 +48,23 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
     eng::WorldConfig config;
     config.contentDir = "/content";
-    config.dataDir = WebStorage::kDataDir;
+    // A link that picks a level or template plays on a copy of the stores that is thrown away.
+    const bool fromLink = launch.level > 0 || !launch.levelTemplate.empty();
+    std::string linkError;
+    const int linkCopied = fromLink ? WebStorage::copyForLink(WebStorage::kDataDir, linkError) : 0;
+    config.dataDir = fromLink ? WebStorage::kLinkDataDir : WebStorage::kDataDir;
     config.platform = "web";
     config.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
-    config.screenWidth = canvas_.width();
-    config.screenHeight = canvas_.height();
+    // The game sees the canvas in reference pixels, whatever its size and the pixel ratio.
+    const glm::ivec2 gameScreen = eng::reference_screen::size(canvas_.width(), canvas_.height());
+    config.screenWidth = gameScreen.x;
+    config.screenHeight = gameScreen.y;
     world_ = std::make_unique<eng::World>(config);
     // Text that is not UTF-8 (a damaged file name in a log line) is replaced, never thrown over.
     world_->setTraceOutput([](const nlohmann::json& record) {
         web_trace_line(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     });
-    world_->input().setScreenSize(canvas_.width(), canvas_.height());
+    world_->input().setScreenSize(gameScreen.x, gameScreen.y);
 
     installWebHaptics();
     HttpTransport::install(std::make_shared<FetchTransport>());
@@ -76,8 +83,14 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
     world_->emitTrace("web", {{"op", "boot"},
                               {"screen", {canvas_.width(), canvas_.height()}},
+                              {"gameScreen", {gameScreen.x, gameScreen.y}},
                               {"pixelRatio", emscripten_get_device_pixel_ratio()},
                               {"renderer", rendererReady_}});
+    if (fromLink) {
+        world_->emitTrace("web", {{"op", "stores"}, {"copy", config.dataDir}, {"files", linkCopied}});
+        eng::log(linkError.empty() ? "web: the address chose the level; playing on a copy of the stores that is not kept"
+                                   : "web: " + linkError + "; playing on empty stores that are not kept");
+    }
     // What the page found in its storage, before the game reads or changes any of it.
     world_->emitTrace("stored", {{"documents", WebStorage::documents(config.dataDir)}});
 
@@ -93,8 +106,9 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
 void WebGame::applyScreenSize() {
     if (!canvas_.fitToPage()) return;
-    world_->input().setScreenSize(canvas_.width(), canvas_.height());
-    world_->emitTrace("web", {{"op", "resize"}, {"screen", {canvas_.width(), canvas_.height()}}});
+    const glm::ivec2 game = eng::reference_screen::size(canvas_.width(), canvas_.height());
+    world_->input().setScreenSize(game.x, game.y);
+    world_->emitTrace("web", {{"op", "resize"}, {"screen", {canvas_.width(), canvas_.height()}}, {"gameScreen", {game.x, game.y}}});
 }
 
 void WebGame::frame() {
@@ -103,15 +117,16 @@ void WebGame::frame() {
     lastFrameMs_ = now;
     if (paused_ || !world_) return;
 
-    // The game's frame-rate cap, when it asks for fewer frames than the browser gives.
-    const int cap = world_->time().targetFrameRate;
-    if (cap > 0 && now - lastStepMs_ < 1000.0 / cap * 0.9) return;
+    // The game's frame-rate cap, when it asks for fewer frames than the browser gives, and never more
+    // than the game's reference rate.
+    const int cap = eng::reference_screen::frameRate(world_->time().targetFrameRate);
+    if (now - lastStepMs_ < 1000.0 / cap * 0.9) return;
     const double stepSeconds = lastStepMs_ > 0.0 ? std::min((now - lastStepMs_) / 1000.0, kMaxFrameSeconds) : dt;
     lastStepMs_ = now;
 
     applyScreenSize();
     eng::Input& input = world_->input();
-    input.setTouches(touches_.frame());
+    input.setTouches(eng::reference_screen::touches(touches_.frame(), canvas_.width(), canvas_.height()));
     input.setSpace(spaceHeld_);
     // Touches reach buttons before the frame's Update, as on a device.
     if (eng::UISystem* ui = world_->findSystem<eng::UISystem>()) ui->processTouches();
