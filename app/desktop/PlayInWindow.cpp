@@ -6,7 +6,8 @@
 #include <GLFW/glfw3.h>
 
 #include "app/desktop/DesktopRuns.h"
-#include "app/desktop/GameSetup.h"
+#include "app/common/ScreenSize.h"
+#include "app/desktop/DesktopSession.h"
 #include "app/desktop/GlfwWindow.h"
 #include "engine/host/ReferenceScreen.h"
 #include "render/SceneRenderer.h"
@@ -25,9 +26,9 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     // The game sees the window in reference pixels, whatever the window's size and pixel density.
     glm::ivec2 size = window.framebufferSize();
     const glm::ivec2 gameScreen = eng::reference_screen::size(size.x, size.y);
-    GameSession session;
-    if (!startSession(options, gameScreen.x, gameScreen.y, true, session, error)) return 2;
-    eng::World& world = *session.world;
+    DesktopSession session;
+    if (!openDesktopSession(options, gameScreen.x, gameScreen.y, true, session, error)) return 2;
+    eng::World& world = session.game.world();
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
     constexpr double kExitWaitSeconds = 2.0;  // for answers still on their way at exit
@@ -42,13 +43,11 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         const double now = glfwGetTime();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
         last = now;
-        if (session.scripted) {
-            session.script.feed(world, world.clock() + dt);
-        } else {
+        if (!session.game.scripted()) {
             world.input().setTouches(eng::reference_screen::touches(std::move(touches), size.x, size.y));
             world.input().setSpace(window.spaceHeld());
         }
-        world.step(dt);
+        session.game.step(dt);
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
         // Frames per second in the title, once a second.

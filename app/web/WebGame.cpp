@@ -16,12 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/ReferenceScreen.h"
-#include "engine/scene/Assets.h"
-#include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/LaunchOptions.h"
-#include "game/publisher/AdMediation.h"
-#include "game/publisher/HttpTransport.h"
 #if WEB_WITH_RENDERER
 #include "render/SceneRenderer.h"
 #else
@@ -46,31 +41,32 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     if (!canvas_.create(kCanvas, error)) return false;
     touches_.attach(kCanvas, canvas_);
 
-    eng::WorldConfig config;
-    config.contentDir = "/content";
     // A link that picks a level or template plays on a copy of the stores that is thrown away.
     const bool fromLink = launch.level > 0 || !launch.levelTemplate.empty();
     std::string linkError;
     const int linkCopied = fromLink ? WebStorage::copyForLink(WebStorage::kDataDir, linkError) : 0;
-    config.dataDir = fromLink ? WebStorage::kLinkDataDir : WebStorage::kDataDir;
-    config.platform = "web";
-    config.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
+    SessionOptions game;
+    game.contentDir = "/content";
+    game.dataDir = fromLink ? WebStorage::kLinkDataDir : WebStorage::kDataDir;
+    game.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
+    game.level = launch.level;
+    game.templateFile = launch.levelTemplate;
+    game.scene = launch.scene;
+    HostSetup host;
+    host.platform = "web";
     // The game sees the canvas in reference pixels, whatever its size and the pixel ratio.
     const glm::ivec2 gameScreen = eng::reference_screen::size(canvas_.width(), canvas_.height());
-    config.screenWidth = gameScreen.x;
-    config.screenHeight = gameScreen.y;
-    world_ = std::make_unique<eng::World>(config);
+    host.screenWidth = gameScreen.x;
+    host.screenHeight = gameScreen.y;
+    host.adPresenter = [] { return std::make_unique<WebAdPresenter>(); };
+    host.transport = std::make_shared<FetchTransport>();
     // Text that is not UTF-8 (a damaged file name in a log line) is replaced, never thrown over.
-    world_->setTraceOutput([](const nlohmann::json& record) {
+    host.trace = [](const nlohmann::json& record) {
         web_trace_line(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-    });
-    world_->input().setScreenSize(gameScreen.x, gameScreen.y);
-
+    };
+    if (!session_.open(game, host, error)) return false;
+    world_ = &session_.world();
     installWebHaptics();
-    HttpTransport::install(std::make_shared<FetchTransport>());
-    AdMediation::setPresenterFactory([] { return std::make_unique<WebAdPresenter>(); });
-    LaunchOptions::of(*world_).level = launch.level;
-    LaunchOptions::of(*world_).levelTemplate = launch.levelTemplate;
 
 #if WEB_WITH_RENDERER
     renderer_ = std::make_unique<render::SceneRenderer>();
@@ -87,19 +83,14 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
                               {"pixelRatio", emscripten_get_device_pixel_ratio()},
                               {"renderer", rendererReady_}});
     if (fromLink) {
-        world_->emitTrace("web", {{"op", "stores"}, {"copy", config.dataDir}, {"files", linkCopied}});
+        world_->emitTrace("web", {{"op", "stores"}, {"copy", game.dataDir}, {"files", linkCopied}});
         eng::log(linkError.empty() ? "web: the address chose the level; playing on a copy of the stores that is not kept"
                                    : "web: " + linkError + "; playing on empty stores that are not kept");
     }
     // What the page found in its storage, before the game reads or changes any of it.
-    world_->emitTrace("stored", {{"documents", WebStorage::documents(config.dataDir)}});
+    world_->emitTrace("stored", {{"documents", WebStorage::documents(WebStorage::kDataDir)}});
 
-    std::string scene = launch.scene;
-    if (scene.empty()) scene = world_->assets().exists("Scenes/Boot") ? "Boot" : "Demo";
-    if (!world_->loadSceneNow(scene)) {
-        error = "scene '" + scene + "' cannot be loaded";
-        return false;
-    }
+    if (!session_.loadFirstScene(error)) return false;
     lastFrameMs_ = emscripten_get_now();
     return true;
 }
@@ -128,9 +119,7 @@ void WebGame::frame() {
     eng::Input& input = world_->input();
     input.setTouches(eng::reference_screen::touches(touches_.frame(), canvas_.width(), canvas_.height()));
     input.setSpace(spaceHeld_);
-    // Touches reach buttons before the frame's Update, as on a device.
-    if (eng::UISystem* ui = world_->findSystem<eng::UISystem>()) ui->processTouches();
-    world_->step(static_cast<float>(std::max(stepSeconds, 1.0 / 1000.0)));
+    session_.step(static_cast<float>(std::max(stepSeconds, 1.0 / 1000.0)));
     input.clearFrameEdges();
     traceLeader();
     draw();
