@@ -31,7 +31,7 @@ bool KillManager::dropDeadHeads() {
     size_t dropped = 0;
     while (dropped < killList.size()) {
         PlacementBehaviour* head = killList[dropped].get();
-        if (head && !head->isDying()) break;
+        if (head && !head->isDying() && !head->entity().pendingDestroy()) break;
         ++dropped;
     }
     if (dropped > 0) killList.erase(killList.begin(), killList.begin() + static_cast<std::ptrdiff_t>(dropped));
