@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // The interim end of every level: a trigger volume tagged "FinishTrigger" across the end of the track.
 // It stands in for the level's finale (the end-block ladder or the arena) until that lands, so a level

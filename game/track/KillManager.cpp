@@ -1,6 +1,7 @@
 #include "game/track/KillManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/colour/ColorAreaBehaviour.h"
 #include "game/crowd/PlacementBehaviour.h"
