@@ -6,6 +6,7 @@
 
 #include "app/common/GameSession.h"
 #include "app/common/ScreenSize.h"
+#include "engine/core/Log.h"
 
 int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) {
     HostSetup host;
@@ -18,7 +19,7 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     host.trace = [&out, traceDiag](const nlohmann::json& rec) {
         // Per-frame diagnostics would drown what happened; they are written only when asked for.
         if (!traceDiag && rec.value("kind", "") == "diag") return;
-        out << rec.dump() << '\n';
+        out << eng::traceLine(rec) << '\n';
     };
     GameSession session;
     if (!session.open(opt, host, error) || !session.loadFirstScene(error)) return 2;

@@ -177,7 +177,8 @@ async function storedDocuments(page) {
     FS.syncfs(false, () => {
       const out = {};
       for (const name of FS.readdir('/data')) {
-        if (name.startsWith('.') || name.endsWith('.bak') || name.endsWith('.tmp')) continue;
+        // A .journal holds a queue's appends since its last fold, not a document: the game folds it at start.
+        if (name.startsWith('.') || name.endsWith('.bak') || name.endsWith('.tmp') || name.endsWith('.journal')) continue;
         const text = FS.readFile('/data/' + name, {encoding: 'utf8'});
         const payload = text.slice(text.indexOf('\n') + 1);
         try {
