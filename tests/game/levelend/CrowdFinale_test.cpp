@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Input.h"
+#include "game/common/Vocabulary.h"
 #include "game/levelend/CrowdFinale.h"
+#include "game/levelend/LevelEndColorGroupBehaviour.h"
 #include "tests/game/crowd/CrowdTestScene.h"
 
 namespace {
@@ -110,6 +112,60 @@ TEST_F(FinishTest, TheDeathOfTheMemberThatTouchedTheFinishDoesNotStallTheLevel) 
     seconds(6.0f);
     EXPECT_TRUE(CameraFollow::instance->success);
     EXPECT_FALSE(GameManager::instance->isPlaying);
+}
+
+}  // namespace
+
+namespace {
+
+// The arena's colour areas: a crowd of one walks into the player's true or false area.
+class ArenaEntryTest : public CrowdTest {
+protected:
+    void enterArea(float x) {
+        load(1, 0);
+        const nlohmann::json arena = nlohmann::json::parse(R"({"entities": [
+            {"template": "Templates/LevelEnd/Arena", "name": "Arena", "position": [0, 0, 10]}]})");
+        for (const std::string& e : eng::SceneLoader::loadScene(world(), "arena", arena)) ADD_FAILURE() << e;
+        frames(1);
+        startPlaying();
+        walker = member(0);
+        walker->transform().setPosition(glm::vec3(x, 0.0f, 16.0f));  // inside the area
+        frames(1);
+    }
+    bool failed() { return !GameManager::instance->isPlaying; }
+    eng::Entity* walker = nullptr;
+};
+
+TEST_F(ArenaEntryTest, AMemberInTheTrueAreaArmsItselfAndTheFightStartsAtFiveSeconds) {
+    enterArea(-0.65f);
+    auto* placement = walker->getComponent<PlacementBehaviour>();
+    EXPECT_TRUE(placement->isEnteredLevelEndColorArea);
+    EXPECT_FALSE(placement->shouldDie);
+    EXPECT_TRUE(list().empty()) << "it left the roster";
+    EXPECT_FALSE(failed()) << "an empty roster at the arena does not fail the level";
+    seconds(3.9f);
+    EXPECT_FALSE(placement->sword->activeSelf());
+    seconds(0.2f);
+    EXPECT_TRUE(placement->sword->activeSelf());
+    EXPECT_TRUE(placement->shiled->activeSelf());
+    EXPECT_TRUE(LevelEndColorGroupBehaviour::instance->trueAreaClosed());
+    seconds(1.0f);
+    EXPECT_EQ(LevelEndColorGroupBehaviour::instance->fightStarts, 1);
+    seconds(2.0f);
+    EXPECT_FALSE(failed());
+    EXPECT_EQ(LevelEndColorGroupBehaviour::instance->fightStarts, 1) << "the true area closed once";
+}
+
+TEST_F(ArenaEntryTest, AMemberInAFalseAreaIsShotAtFourSecondsAndTheLevelFailsAtSixPointEight) {
+    enterArea(0.65f);
+    EXPECT_TRUE(walker->getComponent<PlacementBehaviour>()->shouldDie);
+    seconds(4.1f);
+    EXPECT_EQ(walker->tag(), Tag::Untagged);
+    seconds(2.6f);
+    EXPECT_FALSE(failed());
+    seconds(0.2f);
+    EXPECT_TRUE(failed());
+    EXPECT_EQ(LevelEndColorGroupBehaviour::instance->fightStarts, 0);
 }
 
 }  // namespace
