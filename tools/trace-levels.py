@@ -7,7 +7,7 @@ which should not change play leaves every trace byte-identical.
 
 Each level is played twice: hands off, and along its intended line (the lanes the leader is dragged to
 as it reaches each track position). Track templates are played hands off and weaving from side to side.
-Options: --sim BIN (default build/app/game_sim), --seconds S (default 40), --ignore-kind KIND (drop
+Options: --sim BIN (default build/app/game_sim), --seconds S (default 46), --ignore-kind KIND (drop
 trace records of that kind from both sides before comparing; repeatable).
 """
 import argparse
@@ -24,14 +24,14 @@ RUN_SPEED = 4.2        # standard forward speed, units per second
 PIXELS_PER_UNIT = 240  # a drag moves the leader 1/240 unit per pixel at 60 frames a second
 CENTRE_X = 360
 TOUCH_Y = 400
-COLUMN_TOUCH = 30.0    # by now every crowd stands at its ladder
+COLUMN_TOUCH = 36.0    # by now every crowd stands at its ladder
 
 # Track position z (along the track) from which the leader runs at lane x (across).
 LEVEL_LINES = {
     1: [(39, 1)],
     2: [(16, 1), (26, -1), (38.5, 0.35), (47, -1)],
     3: [(18.5, -1), (26, 0.35), (36, 1), (46, -0.35)],
-    4: [(17.5, 0.35), (24, -1), (42, 0), (51, -1), (59, -0.7)],
+    4: [(17.5, 0.35), (24, -1), (42, 0), (51, -1), (59, -0.7), (68, -0.365)],
     5: [(7.5, 0.35), (16.5, -1), (50.5, 0.35), (65, 0)],
     6: [(5, -1), (30, 1), (48, 0.7)],
     7: [(14, -0.7), (25.5, -1), (50.5, -0.7), (57, 1), (65, -1)],
@@ -43,7 +43,7 @@ LEVEL_LINES = {
     13: [(14, -0.7), (24, 1), (44, -1), (68, 0.35)],
     14: [(7.5, 0.35), (24.5, -1), (39, 1), (49, 0), (60.5, -1), (99, 0.7)],
     15: [(20.5, -1), (34, 1), (42, -0.35), (52.5, 1), (58, -0.35), (68.5, 1), (91, -0.7)],
-    16: [(7.5, 0.35), (24.5, -1), (30, 0.35), (43, -1), (68, 0.35), (78.5, -1), (85, 0.7), (93, -1)],
+    16: [(7.5, 0.35), (24.5, -1), (30, 0.35), (43, -1), (68, 0.35), (78.5, -1), (85, 0.7), (93, -1), (108, -0.5)],
     17: [(16.5, 1), (48.5, -1), (82.5, 0.35), (91.5, -1)],
 }
 TRACK_TEMPLATES = ["Templates/Tracks/TestTrack", "Templates/Tracks/GatesTrack", "Templates/Tracks/HazardsTrack"]
@@ -126,7 +126,7 @@ def main():
     parser.add_argument("mode", choices=["record", "compare"])
     parser.add_argument("dir")
     parser.add_argument("--sim", default=os.path.join(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")), "app", "game_sim"))
-    parser.add_argument("--seconds", type=float, default=40.0)
+    parser.add_argument("--seconds", type=float, default=46.0)
     parser.add_argument("--ignore-kind", action="append", default=[])
     args = parser.parse_args()
     if args.mode == "record":
