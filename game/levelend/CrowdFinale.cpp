@@ -19,6 +19,9 @@
 #include "game/levelend/LevelEndAreaBehaviour.h"
 #include "game/levelend/LevelEndColorGroupBehaviour.h"
 #include "game/meta/RemindManager.h"
+#include "game/colour/ColorSetManager.h"
+#include "game/track/DroneBehaviour.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 
 eng::Routine CrowdFinale::FinishSequence(StackingManager& roster) {
@@ -117,9 +120,9 @@ eng::Routine playerVerdicts(StackingManager& roster) {
     if (LevelEndColorGroupBehaviour::instance) LevelEndColorGroupBehaviour::instance->CloseFalseAreas();
     co_await eng::WaitSeconds{kDroneAt - kCloseFalseAt};
     if (!self) co_return;
-    // The arena's drone flies in for the verdicts.
-    if (LevelEndAISystem* ai = LevelEndAISystem::instance.get())
-        if (eng::Entity* drone = ai->DroneObject.get()) drone->setActive(true);
+    // The drone flies in for the verdicts.
+    if (DroneBehaviour* drone = DroneBehaviour::instance.get())
+        if (eng::Entity* body = drone->Drone.get()) body->setActive(true);
     co_await eng::WaitSeconds{kVerdictAt - kDroneAt};
     if (!self) co_return;
     for (eng::Entity* e : world.findAllWithTag(Tag::StackMan))
@@ -149,7 +152,10 @@ void CrowdFinale::OnMemberEntersColorArea(PlacementBehaviour& member, eng::Colli
     StackingManager* roster = StackingManager::instance.get();
     if (roster) {
         auto& list = roster->myStackList;
-        if (!list.empty() && list.back().get() == &member.entity()) roster->DelayStartCheckingProgress();
+        if (!list.empty() && list.back().get() == &member.entity()) {
+            if (ColorSetManager::instance) ColorSetManager::instance->DisableOutline();
+            roster->DelayStartCheckingProgress();
+        }
         // The next member steps in line directly behind.
         if (roster->stackmanCount > 1 && list.size() > 1 && list[0] && list[1]) {
             const glm::vec3 lead = list[0]->transform().position();
@@ -176,6 +182,8 @@ void CrowdFinale::PlaceToRandomPoint(PlacementBehaviour& member, eng::Transform&
 void CrowdFinale::CheckStatus(PlacementBehaviour& member) {
     if (member.shouldDie) {
         eng::haptic(eng::HapticKind::SoftImpact);
+        if (DroneBehaviour* drone = DroneBehaviour::instance.get())
+            if (eng::ParticleEffect* muzzle = drone->Muzzle.get()) muzzle->play();
         member.BloodSplash();
         member.entity().setTag(Tag::Untagged);
         member.SetAnimToDie();
@@ -187,4 +195,7 @@ void CrowdFinale::CheckStatus(PlacementBehaviour& member) {
     if (LevelEndColorGroupBehaviour::instance) LevelEndColorGroupBehaviour::instance->CloseTrueArea();
 }
 
-void CrowdFinale::ScaleToZero(PlacementBehaviour& member) { eng::tween::scaleTo(&member.entity(), 0.0f, kShrinkSeconds); }
+void CrowdFinale::ScaleToZero(PlacementBehaviour& member) {
+    eng::tween::scaleTo(&member.entity(), 0.0f, kShrinkSeconds);
+    if (ColorSetManager::instance) ColorSetManager::instance->EnableOutline();
+}

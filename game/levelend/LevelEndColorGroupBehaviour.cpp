@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/Vocabulary.h"
+#include "game/colour/ColorSetManager.h"
 #include "game/levelend/LevelEndAreaBehaviour.h"
 
 namespace {
@@ -42,6 +43,7 @@ void LevelEndColorGroupBehaviour::CloseTrueArea() {
         if (!area || !area->isTrueArea) continue;
         eng::log("close TRUE area - in if");
         closeArea(area->entity());
+        if (ColorSetManager::instance) ColorSetManager::instance->EnableOutline();
     }
     invoke(Op::StartLevelEndFight.name, Op::StartLevelEndFight.delay);
 }
