@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/WorldText.h"
 
 // A crowd-clash zone on the track (its trigger is tagged "HordeZone"): an enemy crowd waits

@@ -2,7 +2,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 // Remembers the last colour area the crowd entered, so a failure can be reported with that area.
 class FailEventManager : public eng::Component {

@@ -2,7 +2,6 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
 // A paint gate (tagged "PaintGate"): a crowd member entering it gives the whole crowd the gate's

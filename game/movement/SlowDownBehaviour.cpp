@@ -6,6 +6,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/SceneLookup.h"

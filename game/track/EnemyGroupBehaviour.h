@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/graphics/Material.h"
 
 // A file of enemy figures on the track, spawned at the group's first frame one unit apart along +z

@@ -1,6 +1,7 @@
 #include "game/track/KillManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/colour/ColorAreaBehaviour.h"
 #include "game/crowd/PlacementBehaviour.h"
@@ -31,7 +32,7 @@ bool KillManager::dropDeadHeads() {
     size_t dropped = 0;
     while (dropped < killList.size()) {
         PlacementBehaviour* head = killList[dropped].get();
-        if (head && !head->isDying()) break;
+        if (head && !head->isDying() && !head->entity().pendingDestroy()) break;
         ++dropped;
     }
     if (dropped > 0) killList.erase(killList.begin(), killList.begin() + static_cast<std::ptrdiff_t>(dropped));

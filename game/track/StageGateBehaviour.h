@@ -1,8 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 
 namespace eng {
 class BoxCollider;
