@@ -46,6 +46,7 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         session.game.step(dt);
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
+        if (options.firstFrameOnly) return 0;  // start-up timing: nothing to wait for
         // Frames per second in the title, once a second.
         ++titleFrames;
         if (now - titleSince >= 1.0) {

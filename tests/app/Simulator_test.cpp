@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -118,3 +121,24 @@ TEST_F(Simulator, LevelRunsReportTheirStartAndTemplate) {
 }
 
 }  // namespace
+
+// A log line carrying bytes that are not UTF-8 (here the scene name) is written with them
+// replaced; it used to throw out of the trace writer and abort both programs.
+TEST_F(Simulator, LogLinesWithBytesThatAreNotUtf8AreWrittenReplaced) {
+    const std::string badName = "'Bad\xff\xfeName'";
+    const std::string trace = tempPath("u.jsonl");
+    EXPECT_EQ(runSim("--seconds 1 --scene " + badName + " --trace " + trace), 2) << "the scene is missing";
+    const std::string text = readFile(trace);
+    EXPECT_NE(text.find("Bad\xef\xbf\xbd\xef\xbf\xbdName"), std::string::npos) << text;
+    for (const auto& record : lines(text)) EXPECT_TRUE(record.contains("kind"));
+
+    std::string desktop = simBinary();
+    desktop = desktop.substr(0, desktop.find_last_of('/') + 1) + "game_desktop";
+    if (!std::getenv("DISPLAY") || ::access(desktop.c_str(), X_OK) != 0) GTEST_SKIP() << "no display or no game_desktop";
+    const std::string desktopTrace = tempPath("d.jsonl");
+    const std::string command = "'" + desktop + "' --screenshot " + tempPath("s.png") + " --scene " + badName +
+                                " --trace " + desktopTrace + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "exit status " << status;
+    EXPECT_NE(readFile(desktopTrace).find("Bad\xef\xbf\xbd\xef\xbf\xbdName"), std::string::npos);
+}
