@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
                     "trace file (default: standard output)");
     app.add_option("--seconds", opt.seconds, "simulated seconds to run")->check(finiteRange(0.0, 86400.0));
     app.add_option("--fps", opt.fps, "frames per simulated second")->check(finiteRange(1.0, 1000.0));
+    app.add_flag("--trace-diag", opt.traceDiag, "also trace per-frame diagnostics (kind diag)");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
 
     std::ofstream file;

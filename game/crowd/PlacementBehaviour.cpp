@@ -136,8 +136,10 @@ void PlacementBehaviour::onEnemy(eng::Collider& other) {
     if (!skinnedColorOf(other.entity(), enemyColor)) return;
     if (colorsEqual(enemyColor, myColor)) {
         // The enemy joins the crowd as one new member.
-        if (PlayerMovement::instance) startRoutine(PlayerMovement::instance->BoostMe());
-        if (StackingManager::instance) startRoutine(StackingManager::instance->MakeAllStackScale());
+        // The boost and the wave change their managers' state, so they run as the managers' own
+        // routines: this member may die before they end.
+        if (PlayerMovement* movement = PlayerMovement::instance.get()) movement->startRoutine(movement->BoostMe());
+        if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->MakeAllStackScale());
         if (RemindManager::instance) RemindManager::instance->PlusAnim();
         other.setEnabled(false);
         eng::haptic(eng::HapticKind::HeavyImpact);
@@ -289,7 +291,7 @@ void PlacementBehaviour::DoKnit() {
 // ---- Level end ----
 
 void PlacementBehaviour::TriggerTheFinish() {
-    if (StackingManager::instance) startRoutine(StackingManager::instance->DoLevelEndAction());
+    if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->DoLevelEndAction());
 }
 
 void PlacementBehaviour::PlaceMeToRandomPoint(eng::Transform& collidedArea) {

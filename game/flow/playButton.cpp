@@ -11,11 +11,11 @@ ENG_REGISTER_COMPONENT(playButton);
 void playButton::Describe(eng::TypeBuilder<playButton>&) {}
 
 void playButton::Update() {
-    if (touchStartsPlay()) startFromTouch();
-    if (world().input().keyDown(eng::Key::Space)) {
-        if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
-        eng::trace("play", {{"input", "space"}});
-        world().destroy(&entity());
+    // The Space key starts play exactly as a touch does.
+    if (touchStartsPlay()) {
+        startPlay("touch");
+    } else if (world().input().keyDown(eng::Key::Space)) {
+        startPlay("space");
     }
 }
 
@@ -28,14 +28,14 @@ bool playButton::touchStartsPlay() const {
            !input.isOverControl(touch.fingerId);
 }
 
-void playButton::startFromTouch() {
+void playButton::startPlay(const char* input) {
     if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
     SceneLookup::call(world(), "ColorSetManager", "EnableOutline");
     if (eng::Component* upgrades = SceneLookup::first(world(), "IncrementalManager")) {
         upgrades->entity().setActive(false);
     }
     enableCameraRig();
-    eng::trace("play", {{"input", "touch"}});
+    eng::trace("play", {{"input", input}});
     world().destroy(&entity());
 }
 

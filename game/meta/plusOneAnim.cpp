@@ -10,7 +10,8 @@ void plusOneAnim::OnEnable() {
     txt = getComponent<eng::Text>();
     _Rect = &entity();
     tweenTextAlpha(txt, kFlashAlpha, kFlashSeconds);
-    yPos = transform().position().y;
+    // The rise and the return are in the badge's own space, so the rest height is taken there too.
+    yPos = transform().localPosition().y;
     const glm::vec3 rest = transform().localScale();
     transform().setLocalScale(glm::vec3(0.0f));
     eng::tween::scaleTo(this, rest, kPopSeconds);

@@ -10,7 +10,7 @@ class Text;
 class plusOneAnim : public eng::Component {
 public:
     eng::EntityRef _Rect;     // the moving entity (its own), filled on activation
-    float yPos = 0.0f;        // its world y when activated
+    float yPos = 0.0f;        // its rest height (local y) when activated
     eng::Ref<eng::Text> txt;  // its text, filled on activation
 
     static constexpr float kFlashAlpha = 20.0f;  // above 1: the text stays opaque well into the fade

@@ -82,6 +82,28 @@ TEST_F(Simulator, TraceIsJsonLinesEndingWithSummary) {
     EXPECT_EQ(recs.back()["frames"], 30);
 }
 
+TEST_F(Simulator, PerFrameDiagnosticsAreTracedOnlyWhenAskedFor) {
+    std::string input = tempPath("drag.json");
+    std::ofstream(input) << R"([{"t":0.2,"touch":"began","x":360,"y":600},
+                                {"t":0.3,"touch":"moved","x":420,"y":600},
+                                {"t":0.4,"touch":"moved","x":380,"y":600},
+                                {"t":0.6,"touch":"ended"}])";
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "--trace-diag" : "plain");
+        std::string out = tempPath("diag.jsonl");
+        ASSERT_EQ(runSim(std::string("--level 1 --seconds 1 --input ") + input + " --trace " + out + " --data-dir " +
+                         tempPath("fresh") + (asked ? " --trace-diag" : "")),
+                  0);
+        int moved = 0, movedLogs = 0;
+        for (const auto& r : lines(readFile(out))) {
+            moved += r["kind"] == "diag" && r.value("msg", "") == "moved";
+            movedLogs += r["kind"] == "log" && r.value("msg", "") == "moved";
+        }
+        EXPECT_EQ(movedLogs, 0);
+        EXPECT_EQ(moved > 0, asked) << moved << " diag lines";
+    }
+}
+
 TEST_F(Simulator, BadArgumentsAndFilesFailClearly) {
     std::string bad = tempPath("bad.json");
     std::ofstream(bad) << "[{\"t\":";
