@@ -23,6 +23,7 @@
 #include "game/crowd/LeaderClip.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
+#include "game/levelend/CrowdFinale.h"
 #include "game/meta/RemindManager.h"
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
@@ -222,9 +223,7 @@ void PlacementBehaviour::dieOnObstacle() {
     eng::destroy(&entity(), kObstacleDestroyDelay);
 }
 
-void PlacementBehaviour::enterLevelEndColorArea(eng::Collider&) {
-    // Taking the member into the arena's colour areas comes with the crowd's finale.
-}
+void PlacementBehaviour::enterLevelEndColorArea(eng::Collider& other) { CrowdFinale::OnMemberEntersColorArea(*this, other); }
 
 void PlacementBehaviour::removeFromKillList() {
     if (!KillManager::instance) return;
@@ -295,17 +294,13 @@ void PlacementBehaviour::TriggerTheFinish() {
     if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->DoLevelEndAction());
 }
 
-void PlacementBehaviour::PlaceMeToRandomPoint(eng::Transform&) {
-    // The walk to a spot in the area comes with the crowd's finale.
+void PlacementBehaviour::PlaceMeToRandomPoint(eng::Transform& collidedArea) {
+    CrowdFinale::PlaceToRandomPoint(*this, collidedArea);
 }
 
-void PlacementBehaviour::CheckLevelEndStatus() {
-    // The member's verdict comes with the crowd's finale.
-}
+void PlacementBehaviour::CheckLevelEndStatus() { CrowdFinale::CheckStatus(*this); }
 
-void PlacementBehaviour::DoScaleZero() {
-    // The shrinking of a dead member comes with the crowd's finale.
-}
+void PlacementBehaviour::DoScaleZero() { CrowdFinale::ScaleToZero(*this); }
 
 // ---- Animation ----
 

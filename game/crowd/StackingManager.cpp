@@ -15,6 +15,7 @@
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/levelend/CrowdFinale.h"
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 
@@ -192,14 +193,9 @@ void StackingManager::SneakRun() {
             if (auto* animator = m->getComponent<eng::Animator>()) animator->setTrigger(Anim::sneak);
 }
 
-eng::Routine StackingManager::DoLevelEndAction() {
-    // The finish grid and column come with the crowd's finale.
-    co_return;
-}
+eng::Routine StackingManager::DoLevelEndAction() { return CrowdFinale::FinishSequence(*this); }
 
-void StackingManager::DelayStartCheckingProgress() {
-    // The arena verdicts come with the crowd's finale.
-}
+void StackingManager::DelayStartCheckingProgress() { CrowdFinale::StartCheckingProgress(*this); }
 
 void StackingManager::Describe(eng::TypeBuilder<StackingManager>& b) {
     b.field("myStackList", &StackingManager::myStackList)
