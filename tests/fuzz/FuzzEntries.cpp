@@ -22,18 +22,27 @@
 namespace fuzz {
 namespace {
 
-// One scratch data folder per process, removed at exit.
-const std::string& scratchDir() {
-    static const std::string dir = [] {
+// One scratch data folder per process, removed at exit (by the owner of the path, so never after the path is gone).
+class ScratchDir {
+public:
+    ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-data-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchDir(), ignored);
-        });
-        return pattern;
-    }();
-    return dir;
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& scratchDir() {
+    static const ScratchDir dir;
+    return dir.path();
 }
 
 // Plain write: the readers under test never see a half-written file, so durability does not matter here.
