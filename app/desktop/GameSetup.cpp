@@ -123,7 +123,7 @@ bool startSession(const DesktopOptions& options, int width, int height, bool per
     if (!configureGame(game, world, session.script, session.hooks, error)) return false;
     if (persistent) session.network = std::make_unique<DesktopNetwork>(world);
     // The window draws advertisements with the game's own screen UI.
-    AdMediation::setPresenterFactory([] { return std::make_unique<HouseAdPresenter>(); });
+    AdMediation::setPresenterFactory(world, [] { return std::make_unique<HouseAdPresenter>(); });
     // A scripted click presses the named button, unless the game handles clicks itself.
     if (!session.script.onClick) {
         eng::World* w = &world;

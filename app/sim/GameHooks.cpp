@@ -16,9 +16,8 @@ bool configureGame(const SimOptions& options, eng::World& world, eng::InputScrip
     LaunchOptions& launch = LaunchOptions::of(world);
     launch.level = options.level;
     launch.levelTemplate = options.templateFile;
-    RemoteConfig::clearOverride();
-    if (!options.remoteFile.empty() && !RemoteConfig::setOverrideFile(options.remoteFile, error)) return false;
-    if (!AdMediation::setAvailability(options.ads)) {
+    if (!options.remoteFile.empty() && !RemoteConfig::setOverrideFile(world, options.remoteFile, error)) return false;
+    if (!AdMediation::setAvailability(world, options.ads)) {
         error = "--ads must be ready or never";
         return false;
     }

@@ -61,7 +61,7 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
     installWebHaptics();
     HttpTransport::install(std::make_shared<FetchTransport>());
-    AdMediation::setPresenterFactory([] { return std::make_unique<WebAdPresenter>(); });
+    AdMediation::setPresenterFactory(*world_, [] { return std::make_unique<WebAdPresenter>(); });
     LaunchOptions::of(*world_).level = launch.level;
     LaunchOptions::of(*world_).levelTemplate = launch.levelTemplate;
 
