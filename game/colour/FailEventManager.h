@@ -3,6 +3,8 @@
 #include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
+class PlacementBehaviour;
+
 // Remembers the last colour area the crowd entered, so a failure can be reported with that area.
 class FailEventManager : public eng::Component {
 public:
@@ -11,6 +13,9 @@ public:
 
     // The "EventArea" entity the crowd entered last; empty outside any recorded area.
     eng::EntityRef currentColorArea;
+
+    // A crowd member entered an "EventArea": the marker goes off and becomes the last area entered.
+    static void OnMemberEntersEventArea(PlacementBehaviour& member, eng::Collider& area);
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,12 +10,13 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/levelend/CrowdFinale.h"
 #include "game/movement/CameraFollow.h"
-#include "game/movement/PlayerMovement.h"
 
 void StackingManager::Awake() {
     isEnded = false;
@@ -140,9 +141,7 @@ void StackingManager::failLevel() {
 }
 
 void StackingManager::updateLeader() {
-    eng::Entity* first = myStackList.empty() ? nullptr : myStackList.front().get();
-    if (PlayerMovement::instance) PlayerMovement::instance->mainCharacter = first;
-    if (CameraFollow::instance) CameraFollow::instance->target = first;
+    LevelEvents::of(world()).leaderChanged.raise(myStackList.empty() ? nullptr : myStackList.front().get());
 }
 
 eng::Routine StackingManager::MakeAllStackScale() {
@@ -169,14 +168,6 @@ void StackingManager::returnWaveMember(size_t index) {
         eng::tween::scaleTo(member, kWaveReturnScale, kWaveStepSeconds);
 }
 
-void StackingManager::FlyMode() {
-    if (PlayerMovement::instance) PlayerMovement::instance->speed = kFlySpeed;
-}
-
-void StackingManager::ExitFlyMode() {
-    if (PlayerMovement::instance) PlayerMovement::instance->StandartSpeed();
-}
-
 void StackingManager::ResetRun() {
     for (const eng::EntityRef& m : myStackList)
         if (m)
@@ -189,14 +180,9 @@ void StackingManager::SneakRun() {
             if (auto* animator = m->getComponent<eng::Animator>()) animator->setTrigger(Anim::sneak);
 }
 
-eng::Routine StackingManager::DoLevelEndAction() {
-    // The finish grid and column come with the crowd's finale.
-    co_return;
-}
+eng::Routine StackingManager::DoLevelEndAction() { return CrowdFinale::FinishSequence(*this); }
 
-void StackingManager::DelayStartCheckingProgress() {
-    // The arena verdicts come with the crowd's finale.
-}
+void StackingManager::DelayStartCheckingProgress() { CrowdFinale::StartCheckingProgress(*this); }
 
 void StackingManager::Describe(eng::TypeBuilder<StackingManager>& b) {
     b.field("myStackList", &StackingManager::myStackList)
@@ -212,8 +198,6 @@ void StackingManager::Describe(eng::TypeBuilder<StackingManager>& b) {
         .op("CreateListAgain", &StackingManager::CreateListAgain)
         .op("RemoveFirstStack", &StackingManager::RemoveFirstStack)
         .op("CheckList", &StackingManager::CheckList)
-        .op("FlyMode", &StackingManager::FlyMode)
-        .op("ExitFlyMode", &StackingManager::ExitFlyMode)
         .op("ResetRun", &StackingManager::ResetRun)
         .op("SneakRun", &StackingManager::SneakRun)
         .op("DelayStartCheckingProgress", &StackingManager::DelayStartCheckingProgress)

@@ -36,7 +36,6 @@ public:
     static constexpr int kWaveMaxMembers = 15;
     // Crowds larger than this get their one new member before the wave instead of after it.
     static constexpr int kWaveAddFirstAbove = 12;
-    static constexpr float kFlySpeed = 5.8f;
     // More new members than this in one call is taken for a fault and cut down to it.
     static constexpr int kMaxSpawnPerCall = 1000;
 
@@ -59,8 +58,6 @@ public:
     void NegativeStackAction(int amount);
     // A scale wave over the crowd plus exactly one new member; run it as a timed routine.
     eng::Routine MakeAllStackScale();
-    void FlyMode();
-    void ExitFlyMode();
     void ResetRun();
     void SneakRun();
     // The finish sequence of a ladder level; run it as a timed routine.
@@ -82,7 +79,7 @@ public:
     static void Describe(eng::TypeBuilder<StackingManager>& b);
 
 private:
-    // Points the leader and the camera at the first entry (or at nothing).
+    // Announces the first entry (or nothing) as the leader: movement steers it, the camera follows it.
     void updateLeader();
     void failLevel();
     void tweenAddedStackTo(int target);

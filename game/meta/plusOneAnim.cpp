@@ -1,26 +1,20 @@
 #include "game/meta/plusOneAnim.h"
 
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/meta/TextAlphaTween.h"
+#include "game/meta/PopRiseFadeText.h"
 
 void plusOneAnim::OnEnable() {
-    eng::tween::kill(&entity());  // an activation cut short must not play on into this one
     txt = getComponent<eng::Text>();
     _Rect = &entity();
-    tweenTextAlpha(txt, kFlashAlpha, kFlashSeconds);
-    yPos = transform().position().y;
-    const glm::vec3 rest = transform().localScale();
-    transform().setLocalScale(glm::vec3(0.0f));
-    eng::tween::scaleTo(this, rest, kPopSeconds);
-    eng::Ref<plusOneAnim> self(this);
-    eng::tween::localMoveY(_Rect, yPos + kRise, kRiseSeconds).onComplete([self] {
-        if (!self) return;
-        eng::tween::localMoveY(self->_Rect, self->yPos, kReturnSeconds).onComplete([self] {
-            if (self) self->entity().setActive(false);
-        });
-    });
-    tweenTextAlpha(txt, 0.0f, kRiseSeconds);
+    PopRiseFadeText motion;
+    motion.flashAlpha = kFlashAlpha;
+    motion.flashSeconds = kFlashSeconds;
+    motion.popSeconds = kPopSeconds;
+    motion.rise = kRise;
+    motion.riseSeconds = kRiseSeconds;
+    motion.returnSeconds = kReturnSeconds;
+    motion.fadeSeconds = kRiseSeconds;
+    yPos = motion.play(*this, txt);
 }
 
 void plusOneAnim::Describe(eng::TypeBuilder<plusOneAnim>& b) {

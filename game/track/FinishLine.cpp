@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"
+#include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 
@@ -20,6 +21,11 @@ void FinishLine::OnTriggerEnter(eng::Collider& other) {
     } else {
         CompleteLevel();
     }
+}
+
+void FinishLine::OnMemberEnters(PlacementBehaviour& member, eng::Collider& line) {
+    member.TriggerTheFinish();
+    line.setEnabled(false);
 }
 
 void FinishLine::CompleteLevel() {

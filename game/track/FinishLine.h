@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
+class PlacementBehaviour;
+
 // The interim end of every level: a trigger volume tagged "FinishTrigger" across the end of the track.
 // It stands in for the level's finale (the end-block ladder or the arena) until that lands, so a level
 // can be played from the first touch to its completion. The first crowd member over the line starts a
@@ -15,6 +17,8 @@ public:
     // Completes the level unless the crowd's finish sequence has taken over; a level that has already
     // ended (failed in the meantime, or completed) stays as it is.
     void CompleteLevel();
+    // A crowd member touched the line: its finish sequence starts and the line's volume goes off.
+    static void OnMemberEnters(PlacementBehaviour& member, eng::Collider& line);
 
     void OnTriggerEnter(eng::Collider& other) override;
     static void Describe(eng::TypeBuilder<FinishLine>& b);

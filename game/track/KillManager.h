@@ -7,6 +7,10 @@
 
 class PlacementBehaviour;
 
+namespace eng {
+class Collider;
+}
+
 // The kill queue of the turret sections: crowd members of the wrong colour wait here to be shot,
 // the head first.
 class KillManager : public eng::Component {
@@ -16,6 +20,12 @@ public:
 
     // Members waiting to be killed; element 0 is killed next.
     std::vector<eng::Ref<PlacementBehaviour>> killList;
+
+    // A crowd member entered a colour area: of its own colour the queue empties, of another the member
+    // joins the queue's end (once).
+    static void OnMemberEntersColorArea(PlacementBehaviour& member, eng::Collider& area);
+    // The member's last volume left the area: of another colour it got through and leaves the queue.
+    static void OnMemberLeavesColorArea(PlacementBehaviour& member, eng::Collider& area);
 
     void Awake() override;
     void OnDestroy() override;

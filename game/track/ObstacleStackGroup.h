@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
+class PlacementBehaviour;
+
 namespace eng {
 class Collider;
 }
@@ -19,6 +21,9 @@ public:
     void ActiveCollider();
 
     void Start() override;
+    // A crowd member touched the group: of the group's colour it adds members, of another it dies.
+    static void OnMemberEnters(PlacementBehaviour& member, eng::Collider& group);
+
     void OnTriggerEnter(eng::Collider& other) override;
     static void Describe(eng::TypeBuilder<ObstacleStackGroup>& b);
 

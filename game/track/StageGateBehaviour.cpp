@@ -1,11 +1,13 @@
 #include "game/track/StageGateBehaviour.h"
 
+#include "engine/core/Haptics.h"
 #include "engine/core/World.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WorldText.h"
 #include "game/common/Vocabulary.h"
+#include "game/crowd/PlacementBehaviour.h"
 #include "game/track/CountGateSteps.h"
 
 void StageGateBehaviour::Start() {
@@ -25,6 +27,12 @@ eng::Routine StageGateBehaviour::DeleteFromList() {
     countgate::removeFromRear(MyNumber);
     co_await eng::WaitSeconds{countgate::kCheckListDelay};
     countgate::checkCrowd();
+}
+
+void StageGateBehaviour::OnMemberEnters(PlacementBehaviour& member, eng::Collider& gateCollider) {
+    member.refreshColor();
+    if (auto* gate = gateCollider.entity().getComponent<StageGateBehaviour>()) gate->DoPanelAction();
+    eng::haptic(eng::HapticKind::LightImpact);
 }
 
 void StageGateBehaviour::DoPanelAction() {

@@ -4,6 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 
+class PlacementBehaviour;
+
 namespace eng {
 class BoxCollider;
 class WorldText;
@@ -27,6 +29,8 @@ public:
 
     // Flashes the gate's panel; a crowd member calls it when its trigger volume enters the gate.
     void DoPanelAction();
+    // A crowd member entered the gate: the member reads its colour again and the gate acts.
+    static void OnMemberEnters(PlacementBehaviour& member, eng::Collider& gate);
     // Takes members from the rear of the crowd (up to its size), then checks the crowd 0.5 s later.
     // Started as a timed routine by a removing gate.
     eng::Routine DeleteFromList();
