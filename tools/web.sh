@@ -10,7 +10,7 @@
 # Everything goes into build-web/ (git-ignored):
 #   bullet/        Bullet's source, Debian's source package (apt-get source bullet), and its
 #                  three single-file sources compiled once with em++ (kept between builds)
-#   obj/           object files of engine/, game/, render/ and app/web/ (rebuilt when changed)
+#   obj/           object files of engine/, game/, render/, app/common/ and app/web/ (rebuilt when changed)
 #   site/          the page: index.html, game.js, game.wasm, game.data (content/ and the font)
 # Compiling is driven by a generated Ninja file, so rebuilds only compile what changed.
 # Every object file is linked directly (no archives): component types register themselves
@@ -111,7 +111,7 @@ fi
 
 # The renderer comes in when it exists (render/SceneRenderer.h).
 [[ -f $ROOT/render/SceneRenderer.h ]] || WITH_RENDERER=0
-FOLDERS=(engine game app/web)
+FOLDERS=(engine game app/common app/web)
 [[ $WITH_RENDERER -eq 1 ]] && FOLDERS+=(render)
 mapfile -t SOURCES < <(cd "$ROOT" && find "${FOLDERS[@]}" -name '*.cpp' -type f 2>/dev/null | sort)
 

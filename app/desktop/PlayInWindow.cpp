@@ -6,7 +6,8 @@
 #include <GLFW/glfw3.h>
 
 #include "app/desktop/DesktopRuns.h"
-#include "app/desktop/GameSetup.h"
+#include "app/common/ScreenSize.h"
+#include "app/desktop/DesktopSession.h"
 #include "app/desktop/GlfwWindow.h"
 #include "render/SceneRenderer.h"
 
@@ -22,9 +23,9 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     if (!renderer.init(GlfwWindow::loader(), render::RendererOptions(), error)) return 1;
 
     glm::ivec2 size = window.framebufferSize();
-    GameSession session;
-    if (!startSession(options, size.x, size.y, true, session, error)) return 2;
-    eng::World& world = *session.world;
+    DesktopSession session;
+    if (!openDesktopSession(options, size.x, size.y, true, session, error)) return 2;
+    eng::World& world = session.game.world();
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
     constexpr double kExitWaitSeconds = 2.0;  // for answers still on their way at exit
@@ -38,13 +39,11 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         const double now = glfwGetTime();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
         last = now;
-        if (session.scripted) {
-            session.script.feed(world, world.clock() + dt);
-        } else {
+        if (!session.game.scripted()) {
             world.input().setTouches(std::move(touches));
             world.input().setSpace(window.spaceHeld());
         }
-        world.step(dt);
+        session.game.step(dt);
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
         // Frames per second in the title, once a second.

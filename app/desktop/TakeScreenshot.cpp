@@ -2,7 +2,8 @@
 #include <cstdio>
 
 #include "app/desktop/DesktopRuns.h"
-#include "app/desktop/GameSetup.h"
+#include "app/common/ScreenSize.h"
+#include "app/desktop/DesktopSession.h"
 #include "app/desktop/GlfwWindow.h"
 #include "render/SceneRenderer.h"
 #include "render/gl/GlFunctions.h"
@@ -23,15 +24,12 @@ int takeScreenshot(const DesktopOptions& options, std::string& error) {
     render::RenderTarget target;
     if (!target.create(width, height, options.samples, error)) return 1;
 
-    GameSession session;
-    if (!startSession(options, width, height, false, session, error)) return 2;
-    eng::World& world = *session.world;
+    DesktopSession session;
+    if (!openDesktopSession(options, width, height, false, session, error)) return 2;
+    eng::World& world = session.game.world();
     constexpr double kStep = 1.0 / 60.0;
     const long frames = std::lround(std::max(0.0, options.at) / kStep);
-    for (long i = 0; i < frames; ++i) {
-        session.script.feed(world, world.clock() + kStep);
-        world.step(static_cast<float>(kStep));
-    }
+    for (long i = 0; i < frames; ++i) session.game.step(static_cast<float>(kStep));
     target.bind();
     renderer.render(world, width, height);
     if (!render::writePng(options.screenshot, width, height, target.readPixels())) {

@@ -8,25 +8,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/SessionFlags.h"
 #include "app/sim/SimRunner.h"
 
 int main(int argc, char** argv) {
     SimOptions opt;
     CLI::App app{"Headless simulator: plays the game without a window and prints a trace"};
-    app.add_option("--scene", opt.scene, "scene name in content/Scenes, or a scene JSON file");
-    app.add_option("--level", opt.level, "level number to play (written as the stored level)");
-    app.add_option("--template", opt.templateFile, "level template file to spawn instead of the level's own");
-    app.add_option("--data-dir", opt.dataDir, "data directory (a new directory is a fresh install)");
-    app.add_option("--content", opt.contentDir, "content folder");
-    app.add_option("--remote", opt.remoteFile, "JSON object of remote key to value text");
-    app.add_option("--input", opt.inputFile, "JSON list of timed input events");
+    addSessionFlags(app, opt, "data directory (a new directory is a fresh install)", "JSON list of timed input events",
+                    "trace file (default: standard output)");
     app.add_option("--seconds", opt.seconds, "simulated seconds to run")->check(CLI::Range(0.0, 86400.0));
     app.add_option("--fps", opt.fps, "frames per simulated second")->check(CLI::Range(1.0, 1000.0));
-    app.add_option("--seed", opt.seed, "seed of the game's random source");
-    app.add_option("--screen", opt.screen, "screen size WxH in pixels");
-    app.add_option("--trace", opt.traceFile, "trace file (default: standard output)");
-    app.add_option("--ads", opt.ads, "advertisement availability: ready or never")
-        ->check(CLI::IsMember({"ready", "never"}));
     CLI11_PARSE(app, argc, argv);
 
     std::ofstream file;

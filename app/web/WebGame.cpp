@@ -15,12 +15,7 @@
 #include "app/web/WebStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/Assets.h"
-#include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
-#include "game/flow/LaunchOptions.h"
-#include "game/publisher/AdMediation.h"
-#include "game/publisher/HttpTransport.h"
 #if WEB_WITH_RENDERER
 #include "render/SceneRenderer.h"
 #else
@@ -45,25 +40,26 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     if (!canvas_.create(kCanvas, error)) return false;
     touches_.attach(kCanvas, canvas_);
 
-    eng::WorldConfig config;
-    config.contentDir = "/content";
-    config.dataDir = WebStorage::kDataDir;
-    config.platform = "web";
-    config.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
-    config.screenWidth = canvas_.width();
-    config.screenHeight = canvas_.height();
-    world_ = std::make_unique<eng::World>(config);
+    SessionOptions game;
+    game.contentDir = "/content";
+    game.dataDir = WebStorage::kDataDir;
+    game.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
+    game.level = launch.level;
+    game.templateFile = launch.levelTemplate;
+    game.scene = launch.scene;
+    HostSetup host;
+    host.platform = "web";
+    host.screenWidth = canvas_.width();
+    host.screenHeight = canvas_.height();
+    host.adPresenter = [] { return std::make_unique<WebAdPresenter>(); };
+    host.transport = std::make_shared<FetchTransport>();
     // Text that is not UTF-8 (a damaged file name in a log line) is replaced, never thrown over.
-    world_->setTraceOutput([](const nlohmann::json& record) {
+    host.trace = [](const nlohmann::json& record) {
         web_trace_line(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-    });
-    world_->input().setScreenSize(canvas_.width(), canvas_.height());
-
+    };
+    if (!session_.open(game, host, error)) return false;
+    world_ = &session_.world();
     installWebHaptics();
-    HttpTransport::install(std::make_shared<FetchTransport>());
-    AdMediation::setPresenterFactory(*world_, [] { return std::make_unique<WebAdPresenter>(); });
-    LaunchOptions::of(*world_).level = launch.level;
-    LaunchOptions::of(*world_).levelTemplate = launch.levelTemplate;
 
 #if WEB_WITH_RENDERER
     renderer_ = std::make_unique<render::SceneRenderer>();
@@ -79,14 +75,9 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
                               {"pixelRatio", emscripten_get_device_pixel_ratio()},
                               {"renderer", rendererReady_}});
     // What the page found in its storage, before the game reads or changes any of it.
-    world_->emitTrace("stored", {{"documents", WebStorage::documents(config.dataDir)}});
+    world_->emitTrace("stored", {{"documents", WebStorage::documents(WebStorage::kDataDir)}});
 
-    std::string scene = launch.scene;
-    if (scene.empty()) scene = world_->assets().exists("Scenes/Boot") ? "Boot" : "Demo";
-    if (!world_->loadSceneNow(scene)) {
-        error = "scene '" + scene + "' cannot be loaded";
-        return false;
-    }
+    if (!session_.loadFirstScene(error)) return false;
     lastFrameMs_ = emscripten_get_now();
     return true;
 }
@@ -113,9 +104,7 @@ void WebGame::frame() {
     eng::Input& input = world_->input();
     input.setTouches(touches_.frame());
     input.setSpace(spaceHeld_);
-    // Touches reach buttons before the frame's Update, as on a device.
-    if (eng::UISystem* ui = world_->findSystem<eng::UISystem>()) ui->processTouches();
-    world_->step(static_cast<float>(std::max(stepSeconds, 1.0 / 1000.0)));
+    session_.step(static_cast<float>(std::max(stepSeconds, 1.0 / 1000.0)));
     input.clearFrameEdges();
     traceLeader();
     draw();

@@ -2,12 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "app/common/GameSession.h"
 #include "app/web/WebCanvas.h"
 #include "app/web/WebTouchFeed.h"
 
-namespace eng {
-class World;
-}
 namespace render {
 class SceneRenderer;
 }
@@ -37,7 +35,8 @@ private:
 
     WebCanvas canvas_;
     WebTouchFeed touches_;
-    std::unique_ptr<eng::World> world_;
+    GameSession session_;
+    eng::World* world_ = nullptr;  // the session's, once started
     std::unique_ptr<render::SceneRenderer> renderer_;
     bool rendererReady_ = false;
     bool paused_ = false;

@@ -9,6 +9,8 @@ struct HttpResponse {
     int status = 0;
     std::string body;
     bool succeeded() const { return status >= 200 && status < 300; }
+    // No answer, or one that says "later" (timeout, too many requests, server trouble).
+    bool worthRetrying() const { return status == 0 || status == 408 || status == 429 || status >= 500; }
 };
 
 // How the publisher services reach their servers. Hosts install the transport of their platform

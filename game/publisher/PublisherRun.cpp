@@ -1,5 +1,7 @@
 #include "game/publisher/PublisherRun.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/RemoteConfig.h"
@@ -27,7 +29,11 @@ RemoteConfig& PublisherRun::remoteConfig() {
 }
 
 void PublisherRun::runOnLaterFrame(std::function<void()> callback) {
-    if (callback) later_.push_back(Later{world().frame(), std::move(callback)});
+    if (callback) later_.push_back(Later{world().frame(), 0.0f, std::move(callback)});
+}
+
+void PublisherRun::runAfterSeconds(float seconds, std::function<void()> callback) {
+    if (callback) later_.push_back(Later{world().frame(), std::max(0.0f, seconds), std::move(callback)});
 }
 
 void PublisherRun::afterUpdate(float dt) {
@@ -35,9 +41,11 @@ void PublisherRun::afterUpdate(float dt) {
     // Answers a native transport received on its own thread reach the services here, between frames.
     HttpTransport::installed()->deliverFinished();
     const int64_t now = world().frame();
+    const float elapsed = world().time().unscaledDeltaTime;
     std::vector<Later> due;
     for (auto it = later_.begin(); it != later_.end();) {
-        if (it->queuedFrame < now) {
+        if (it->queuedFrame < now) it->secondsLeft -= elapsed;
+        if (it->queuedFrame < now && it->secondsLeft <= 0.0f) {
             due.push_back(std::move(*it));
             it = later_.erase(it);
         } else {

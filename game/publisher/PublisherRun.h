@@ -29,6 +29,8 @@ public:
 
     // Runs `callback` on the main thread on a later frame than this one, after that frame's updates.
     void runOnLaterFrame(std::function<void()> callback);
+    // Runs `callback` on the main thread after `seconds` of real (unscaled) time, after that frame's updates.
+    void runAfterSeconds(float seconds, std::function<void()> callback);
     size_t pendingCallbacks() const { return later_.size(); }
 
     bool socialSdkInitialized = false;
@@ -40,6 +42,7 @@ public:
 private:
     struct Later {
         int64_t queuedFrame;
+        float secondsLeft;  // 0: on the next frame
         std::function<void()> callback;
     };
     std::unique_ptr<PublisherSettings> settings_;

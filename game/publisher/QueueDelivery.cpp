@@ -4,10 +4,6 @@
 
 #include "engine/core/Log.h"
 
-namespace {
-bool worthRetrying(int status) { return status == 0 || status == 408 || status == 429 || status >= 500; }
-}  // namespace
-
 QueueDelivery::QueueDelivery(RecordQueue& queue, std::string url, std::string label)
     : queue_(queue), url_(std::move(url)), label_(std::move(label)), self_(std::make_shared<QueueDelivery*>(this)) {}
 
@@ -44,7 +40,7 @@ void QueueDelivery::finished(const std::vector<uint64_t>& ids, const HttpRespons
         wait_ = 0.0f;
         return;
     }
-    if (worthRetrying(response.status)) {
+    if (response.worthRetrying()) {
         wait_ = retryDelay_;
         retryDelay_ = std::min(retryDelay_ * 2.0f, kMaxRetrySeconds);
         return;

@@ -1,8 +1,10 @@
 #include "game/publisher/RemoteConfigFetch.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/store/FileStore.h"
 #include "game/publisher/HttpTransport.h"
+#include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
 
 void RemoteConfigFetch::start(const std::string& source, const std::string& dataDir, const std::string& requestBody) {
@@ -11,21 +13,36 @@ void RemoteConfigFetch::start(const std::string& source, const std::string& data
         eng::log("remote config: source '" + source + "' is not an https address; nothing is fetched");
         return;
     }
-    eng::trace("remote", {{"op", "fetch"}, {"url", source}});
-    HttpTransport::installed()->post(source, requestBody, [dataDir](const HttpResponse& response) {
-        if (!response.succeeded()) {
-            eng::log("remote config: fetch failed (status " + std::to_string(response.status) +
-                     "); the cached copy stays");
-            return;
-        }
-        std::string error;
-        const auto values = RemoteConfig::parseValues(response.body, error);
-        if (!values) {
-            eng::log("remote config: the fetched copy is malformed (" + error + "); the cached copy stays");
-            return;
-        }
-        if (eng::FileStore(dataDir).Write(RemoteConfig::kCacheDocument, response.body)) {
-            eng::trace("remote", {{"op", "fetched"}, {"keys", values->size()}});
-        }
+    attempt(Request{source, dataDir, requestBody}, 1);
+}
+
+void RemoteConfigFetch::attempt(const Request& request, int tryNumber) {
+    eng::trace("remote", {{"op", "fetch"}, {"url", request.source}, {"try", tryNumber}});
+    HttpTransport::installed()->post(request.source, request.body, [request, tryNumber](const HttpResponse& response) {
+        answered(request, tryNumber, response);
     });
+}
+
+void RemoteConfigFetch::answered(const Request& request, int tryNumber, const HttpResponse& response) {
+    if (!response.succeeded()) {
+        const std::string failed = "remote config: fetch failed (status " + std::to_string(response.status) + ")";
+        eng::World* world = eng::World::current();
+        if (response.worthRetrying() && tryNumber < kTries && world) {
+            const float wait = kFirstRetrySeconds * static_cast<float>(1 << (tryNumber - 1));
+            eng::log(failed + "; trying again in " + std::to_string(static_cast<int>(wait)) + " s");
+            PublisherRun::of(*world).runAfterSeconds(wait, [request, tryNumber] { attempt(request, tryNumber + 1); });
+            return;
+        }
+        eng::log(failed + "; the cached copy stays");
+        return;
+    }
+    std::string error;
+    const auto values = RemoteConfig::parseValues(response.body, error);
+    if (!values) {
+        eng::log("remote config: the fetched copy is malformed (" + error + "); the cached copy stays");
+        return;
+    }
+    if (eng::FileStore(request.dataDir).Write(RemoteConfig::kCacheDocument, response.body)) {
+        eng::trace("remote", {{"op", "fetched"}, {"keys", values->size()}});
+    }
 }

@@ -99,11 +99,6 @@ void CurlTransport::finish(double seconds) {
     deliverFinished();
 }
 
-size_t CurlTransport::open() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return waiting_.size() + sending_ + finished_.size();
-}
-
 void CurlTransport::work() {
     CURL* handle = curl_easy_init();  // one handle, so that connections are kept between requests
     std::unique_lock<std::mutex> lock(mutex_);

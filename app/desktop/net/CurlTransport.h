@@ -42,9 +42,6 @@ public:
     // a clean exit does not send again next time what the server has already taken.
     void finish(double seconds);
 
-    // Requests posted and not yet delivered.
-    size_t open() const;
-
 private:
     struct Request {
         std::string url;
@@ -62,7 +59,7 @@ private:
     Answer perform(Request& request, void* handle);
 
     const Options options_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable answered_;
     std::deque<Request> waiting_;

@@ -5,6 +5,7 @@
 
 #include "engine/store/FileStore.h"
 #include "game/publisher/RemoteConfig.h"
+#include "game/publisher/RemoteConfigFetch.h"
 #include "tests/game/publisher/PublisherTestSupport.h"
 
 using publisher_test::FakeTransport;
@@ -170,6 +171,35 @@ TEST_F(RemoteConfigRun, AConfiguredSourceFetchesACopyForTheNextRunOnly) {
     { AppRun run(data.path()); RemoteConfig::GetInstance(); }
     AppRun run(data.path());
     EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 6.0f);
+}
+
+// Without an answer, or with one saying "later", the fetch is tried again, each wait twice the one before;
+// an answer saying no is final.
+TEST_F(RemoteConfigRun, AFailedFetchIsTriedAgainAfterLongerWaits) {
+    struct Case {
+        int status;
+        size_t tries;
+    };
+    for (const Case c : {Case{0, RemoteConfigFetch::kTries}, Case{503, RemoteConfigFetch::kTries}, Case{404, 1}}) {
+        auto transport = std::make_shared<FakeTransport>();
+        transport->status = c.status;
+        HttpTransport::install(transport);
+        data.write("settings.json", R"({"remoteConfigSource":"https://config.example.net/app"})");
+        AppRun run(data.path());
+        RemoteConfig::GetInstance();
+        std::vector<double> triedAt;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            if (transport->requests.size() > triedAt.size()) triedAt.push_back(run.world().clock());
+            run.frames(1);
+        }
+        ASSERT_EQ(triedAt.size(), c.tries) << c.status;
+        for (size_t i = 1; i < triedAt.size(); ++i) {
+            const double wait = RemoteConfigFetch::kFirstRetrySeconds * static_cast<double>(1 << (i - 1));
+            EXPECT_NEAR(triedAt[i] - triedAt[i - 1], wait, 0.05) << c.status << " try " << i + 1;
+        }
+        EXPECT_EQ(run.logsContaining("the cached copy stays"), 1) << c.status;
+        EXPECT_FALSE(eng::FileStore(data.path()).Read(RemoteConfig::kCacheDocument)) << c.status;
+    }
 }
 
 TEST_F(RemoteConfigRun, APlainHttpSourceIsRefused) {

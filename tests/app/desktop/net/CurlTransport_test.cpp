@@ -43,6 +43,7 @@ public:
         core_ = run_.world().createEntity("Vantor")->addComponent<VantorCore>();
     }
     AppRun& run() { return run_; }
+    DesktopNetwork& network() { return network_; }
     VantorCore& core() { return *core_; }
 
     // Plays frames in real time until `done` holds or kWaitSeconds pass; false on the time running out.
@@ -53,6 +54,9 @@ public:
             playFrame();
         }
         return true;
+    }
+    void playFrames(int count) {
+        for (int i = 0; i < count; ++i) playFrame();
     }
     void playFor(double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -131,6 +135,38 @@ TEST_F(HttpsDelivery, BatchesArriveOnceInOrderAndLeaveTheirQueues) {
     start.expectNoSecretInAnyLine();
 }
 
+TEST_F(HttpsDelivery, AFailedSendIsTriedAgainAfterAWait) {
+    writeSettings(data, {{"analyticsEndpoint", server.url("/flaky/ok")}});
+    DesktopStart start(data.path());
+    Vantor::Event("first", 1, Params::New());
+    Vantor::Event("second", 1, Params::New());
+
+    ASSERT_TRUE(start.playUntil([&] { return start.core().eventQueue()->empty(); }));
+    const auto tries = start.deliveries("events");
+    ASSERT_EQ(tries.size(), 2u);
+    EXPECT_EQ(tries[0]["status"], 503);
+    EXPECT_EQ(tries[1]["status"], 200);
+    EXPECT_GE(tries[1]["t"].get<double>() - tries[0]["t"].get<double>(), QueueDelivery::kFirstRetrySeconds - 0.05);
+    EXPECT_EQ(seqs(server.recordsAt("/flaky/ok/events")), (std::vector<int>{1, 2}));
+}
+
+// Closing the window right after a send: its answer still takes the batch off the queue, so the next start
+// does not send it again.
+TEST_F(HttpsDelivery, AtACleanExitTheAnswersOnTheirWayReachTheirQueues) {
+    writeSettings(data, {{"analyticsEndpoint", server.url("/ok")}});
+    {
+        DesktopStart start(data.path());
+        for (int i = 0; i < 3; ++i) Vantor::Event("last", 1, Params::New());
+        start.playFrames(1);
+        start.network().finish(kWaitSeconds);
+        EXPECT_TRUE(start.core().eventQueue()->empty());
+    }
+    DesktopStart next(data.path());
+    EXPECT_TRUE(next.core().eventQueue()->empty());
+    next.playFor(0.3);
+    EXPECT_EQ(seqs(server.recordsAt("/ok/events")), (std::vector<int>{1, 2, 3}));
+}
+
 // Each way a send can go unanswered keeps the records; the next start, with the server there, sends them once.
 TEST_F(HttpsDelivery, AnUnansweredSendKeepsTheRecordsAndTheNextStartSendsThem) {
     struct Case {
@@ -169,16 +205,18 @@ TEST_F(HttpsDelivery, AnUnansweredSendKeepsTheRecordsAndTheNextStartSendsThem) {
 
 TEST_F(HttpsDelivery, TheRemoteConfigurationFetchedAtOneStartIsUsedAtTheNext) {
     server.serveConfig(R"({"MoveSpeed": "7.5", "InterstitialStartLevel": "4"})");
-    writeSettings(data, {{"remoteConfigSource", server.url("/config")}});
+    writeSettings(data, {{"remoteConfigSource", server.url("/flaky/config")}});  // busy at the first try
     {
         DesktopStart first(data.path());
         EXPECT_EQ(PublisherRun::current().remoteConfig().Get("MoveSpeed", "none"), "none");
-        ASSERT_TRUE(first.playUntil([&] {
-            for (const auto& line : first.run().ofKind("remote")) {
-                if (line.value("op", "") == "fetched") return true;
-            }
-            return false;
-        }));
+        const auto remoteOps = [&](const std::string& op) {
+            int n = 0;
+            for (const auto& line : first.run().ofKind("remote")) n += line.value("op", "") == op ? 1 : 0;
+            return n;
+        };
+        ASSERT_TRUE(first.playUntil([&] { return remoteOps("fetched") == 1; }));
+        EXPECT_EQ(remoteOps("fetch"), 2);
+        EXPECT_EQ(PublisherRun::current().remoteConfig().Get("MoveSpeed", "none"), "none");  // fixed at start
         first.expectNoSecretInAnyLine();
     }
     const auto requests = server.received();
@@ -190,6 +228,20 @@ TEST_F(HttpsDelivery, TheRemoteConfigurationFetchedAtOneStartIsUsedAtTheNext) {
     DesktopStart second(data.path());
     EXPECT_EQ(PublisherRun::current().remoteConfig().Get("MoveSpeed", "none"), "7.5");
     EXPECT_EQ(PublisherRun::current().remoteConfig().GetInt("InterstitialStartLevel", 2), 4);
+}
+
+// A server answering without end is cut off: its answer counts as none and the cached copy stays.
+TEST_F(HttpsDelivery, AnOversizedAnswerIsNoAnswer) {
+    server.serveConfig(nlohmann::json{{"Filler", std::string(CurlTransport::kMaxAnswerBytes + 1, 'x')}}.dump());
+    writeSettings(data, {{"remoteConfigSource", server.url("/config")}});
+    {
+        DesktopStart first(data.path());
+        PublisherRun::current().remoteConfig();
+        ASSERT_TRUE(first.playUntil([&] { return first.run().logsContaining("remote config: fetch failed") > 0; }));
+        EXPECT_EQ(first.run().logsContaining("longer than"), 1);
+    }
+    DesktopStart second(data.path());
+    EXPECT_TRUE(PublisherRun::current().remoteConfig().values().empty());
 }
 
 // A plain-http address is answered "no answer" without any connection being made.

@@ -31,6 +31,7 @@ public:
     static constexpr double kLifetimeSeconds = 120.0;
 
     LocalHttpsEndpoint() {
+        ::setenv("no_proxy", "127.0.0.1", 1);  // a proxy of the machine must not stand between
         const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
                                  " -addext subjectAltName=IP:127.0.0.1 -keyout '" + keyPath() + "' -out '" +
                                  caPath() + "' 2>/dev/null";

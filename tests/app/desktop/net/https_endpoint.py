@@ -7,6 +7,7 @@ Writes the port it listens on to DIR/port. What it does depends on the first par
   /ok/...     takes the JSON body, appends {"path", "body"} as one line to DIR/received.jsonl, answers 200 {}
   /config     the same, then answers with the text of DIR/config.json
   /busy/...   answers 503 without keeping anything
+  /flaky/X   answers the first request to each path like /busy, every later one like /X
   /stall/...  waits --stall seconds before answering, keeping nothing (the client gives up first)
 Stops by itself after --lifetime seconds, so a test that dies cannot leave it running.
 """
@@ -28,6 +29,7 @@ def main():
     parser.add_argument("--stall", type=float, default=5.0)
     args = parser.parse_args()
     lock = threading.Lock()
+    refused_once = set()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -50,7 +52,12 @@ def main():
 
         def do_POST(self):
             body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-            first = self.path.split("/")[1] if self.path.startswith("/") else ""
+            parts = self.path.split("/")
+            first = parts[1] if len(parts) > 1 else ""
+            if first == "flaky":
+                with lock:
+                    first = parts[2] if self.path in refused_once and len(parts) > 2 else "busy"
+                    refused_once.add(self.path)
             if first == "ok":
                 self.keep(body)
                 self.answer(200, "{}")

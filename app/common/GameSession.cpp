@@ -1,0 +1,120 @@
+#include "app/common/GameSession.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/common/HostFolders.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/UISystem.h"
+#include "game/crowd/StackingManager.h"
+#include "game/flow/LaunchOptions.h"
+#include "game/publisher/HttpTransport.h"
+#include "game/publisher/RemoteConfig.h"
+
+namespace {
+
+// The scene trace file of a host, opened once and shared by the world's trace output.
+bool traceToFile(eng::World& world, const std::string& file, std::string& error) {
+    auto out = std::make_shared<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+    if (!*out) {
+        error = "cannot write trace file " + file;
+        return false;
+    }
+    world.setTraceOutput([out](const nlohmann::json& record) { *out << record.dump() << '\n'; });
+    return true;
+}
+
+}  // namespace
+
+bool GameSession::open(const SessionOptions& options, const HostSetup& host, std::string& error) {
+    options_ = options;
+    eng::WorldConfig config;
+    config.contentDir = HostFolders::contentDir(options.contentDir);
+    config.dataDir = !options.dataDir.empty()      ? options.dataDir
+                     : host.keepsProgress          ? HostFolders::playerDataDir()
+                                                   : HostFolders::freshDataDir(host.platform);
+    config.seed = options.seed;
+    config.screenWidth = host.screenWidth;
+    config.screenHeight = host.screenHeight;
+    config.platform = host.platform;
+    if (!HostFolders::isDir(config.contentDir)) {
+        error = "content folder not found: " + config.contentDir;
+        return false;
+    }
+    HostFolders::makeDirs(config.dataDir);
+
+    scripted_ = !options.inputFile.empty();
+    if (scripted_ && !script_.load(options.inputFile, error)) return false;
+
+    world_ = std::make_unique<eng::World>(config);
+    eng::World& world = *world_;
+    world.input().setScreenSize(host.screenWidth, host.screenHeight);
+    if (host.trace) {
+        world.setTraceOutput(host.trace);
+    } else if (!options.traceFile.empty() && !traceToFile(world, options.traceFile, error)) {
+        return false;
+    }
+    script_.onClick = [&world](const std::string& name) { eng::UISystem::of(world).click(name); };
+    script_.onAd = [](const std::string& result) { AdMediation::simulatedResult(result); };
+    AdMediation::setPresenterFactory(world, host.adPresenter);
+    HttpTransport::install(host.transport);
+    return applyGameOptions(error);
+}
+
+bool GameSession::applyGameOptions(std::string& error) {
+    if (options_.level < 0) {
+        error = "--level must be 1 or more";
+        return false;
+    }
+    LaunchOptions& launch = LaunchOptions::of(*world_);
+    launch.level = options_.level;
+    launch.levelTemplate = options_.templateFile;
+    if (!options_.remoteFile.empty() && !RemoteConfig::setOverrideFile(*world_, options_.remoteFile, error))
+        return false;
+    if (!AdMediation::setAvailability(*world_, options_.ads)) {
+        error = "--ads must be ready or never";
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::loadFirstScene(std::string& error) {
+    eng::World& world = *world_;
+    std::string scene = options_.scene;
+    if (scene.empty()) scene = world.assets().exists("Scenes/Boot") ? "Boot" : "Demo";
+    if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && HostFolders::isFile(scene)) {
+        std::ifstream in(scene, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        if (doc.is_discarded()) {
+            error = scene + ": malformed JSON";
+            return false;
+        }
+        world.emitTrace("scene", {{"name", scene}});
+        eng::SceneLoader::loadScene(world, scene, doc);
+        return true;
+    }
+    if (!world.loadSceneNow(scene)) {
+        error = "scene '" + scene + "' cannot be loaded";
+        return false;
+    }
+    return true;
+}
+
+void GameSession::step(float dt) {
+    eng::World& world = *world_;
+    if (scripted_) script_.feed(world, world.clock() + dt);
+    if (eng::UISystem* ui = world.findSystem<eng::UISystem>()) ui->processTouches();
+    world.step(dt);
+}
+
+nlohmann::json GameSession::endSummary(long frames) const {
+    const eng::World& world = *world_;
+    nlohmann::json summary = {{"frames", frames}, {"scene", world.sceneName()}, {"entities", world.entities().size()}};
+    // The crowd's size lets a run be checked against the track it played.
+    if (StackingManager* roster = StackingManager::instance.get())
+        summary["crowd"] = static_cast<int>(roster->myStackList.size());
+    return summary;
+}

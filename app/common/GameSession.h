@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/SessionOptions.h"
+#include "engine/core/World.h"
+#include "engine/host/InputScript.h"
+#include "game/publisher/AdMediation.h"
+
+class HttpTransport;
+
+// What only the host knows: its name, its screen, where it keeps data by default, how it shows
+// advertisements and reaches servers, and where its trace goes.
+struct HostSetup {
+    std::string platform = "sim";      // "sim", "desktop" or "web"
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    bool keepsProgress = false;        // no --data-dir: the player's own folder, else a fresh one
+    AdMediation::PresenterFactory adPresenter;     // empty: the simulator's presenter
+    std::shared_ptr<HttpTransport> transport;      // null: no network
+    std::function<void(const nlohmann::json&)> trace;  // empty: --trace FILE, else the world's log lines
+};
+
+// The one game every host runs: the content and data folders, the world, the game's launch
+// options, the input script and the first scene. The simulator, the window and the web page
+// each build one and only add their own frame loop, so they all start the same game.
+class GameSession {
+public:
+    // Builds the world and applies the launch options; the first scene is not loaded yet, so a
+    // host can trace or set up what it needs first. False with a reason for bad options or files.
+    bool open(const SessionOptions& options, const HostSetup& host, std::string& error);
+    // Loads --scene (a scene name or a scene JSON file), else the boot scene.
+    bool loadFirstScene(std::string& error);
+
+    // One frame of `dt` seconds: the script's events (when scripted), clicks on buttons before
+    // the frame's Update (as on a device), then the world's step.
+    void step(float dt);
+
+    // The last record of a run: frames stepped, scene, entities and the crowd's size.
+    nlohmann::json endSummary(long frames) const;
+
+    eng::World& world() { return *world_; }
+    eng::InputScript& script() { return script_; }
+    bool scripted() const { return scripted_; }  // --input given: the script plays instead of the host's input
+
+private:
+    bool applyGameOptions(std::string& error);
+
+    SessionOptions options_;
+    std::unique_ptr<eng::World> world_;
+    eng::InputScript script_;
+    bool scripted_ = false;
+};

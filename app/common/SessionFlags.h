@@ -1,0 +1,22 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include "app/common/SessionOptions.h"
+
+// The command-line flags of the game's launch choices, the same in every native program.
+// Header only: the web page takes its choices from the page address instead (app/web/LaunchQuery).
+inline void addSessionFlags(CLI::App& app, SessionOptions& options, const std::string& dataDirHelp,
+                            const std::string& inputHelp, const std::string& traceHelp) {
+    app.add_option("--scene", options.scene, "scene name in content/Scenes, or a scene JSON file");
+    app.add_option("--level", options.level, "level number to play (written as the stored level)");
+    app.add_option("--template", options.templateFile, "level template file to spawn instead of the level's own");
+    app.add_option("--data-dir", options.dataDir, dataDirHelp);
+    app.add_option("--content", options.contentDir, "content folder");
+    app.add_option("--remote", options.remoteFile, "JSON object of remote key to value text");
+    app.add_option("--input", options.inputFile, inputHelp);
+    app.add_option("--seed", options.seed, "seed of the game's random source");
+    app.add_option("--screen", options.screen, "screen size WxH in pixels");
+    app.add_option("--trace", options.traceFile, traceHelp);
+    app.add_option("--ads", options.ads, "advertisement availability: ready or never")
+        ->check(CLI::IsMember({"ready", "never"}));
+}

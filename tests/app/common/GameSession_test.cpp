@@ -1,0 +1,154 @@
+#include "app/common/GameSession.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/common/HostFolders.h"
+#include "app/common/ScreenSize.h"
+
+namespace {
+
+std::string tempDir() {
+    char pattern[] = "/tmp/session-test-XXXXXX";
+    return ::mkdtemp(pattern);
+}
+
+// A session on the boot scene with its traces collected.
+struct TracedSession {
+    GameSession session;
+    std::vector<nlohmann::json> traces;
+    HostSetup host(const std::string& platform) {
+        HostSetup setup;
+        setup.platform = platform;
+        setup.trace = [this](const nlohmann::json& record) { traces.push_back(record); };
+        return setup;
+    }
+};
+
+TEST(GameSession, DataFolderIsTheGivenOneElseTheHostsDefault) {
+    const std::string root = tempDir();
+    ::setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    struct Case {
+        std::string given;
+        bool keepsProgress;
+        std::string expectPrefix;
+    };
+    const std::vector<Case> cases = {
+        {root + "/given/nested", false, root + "/given/nested"},  // parents are created too
+        {"", true, root + "/xdg/crowd-runner"},                   // a window keeps the player's progress
+        {"", false, "/tmp/game-sim-"},                            // otherwise a fresh install
+    };
+    for (const Case& c : cases) {
+        SessionOptions options;
+        options.dataDir = c.given;
+        HostSetup host;
+        host.keepsProgress = c.keepsProgress;
+        GameSession session;
+        std::string error;
+        ASSERT_TRUE(session.open(options, host, error)) << error;
+        const std::string& dir = session.world().config().dataDir;
+        EXPECT_EQ(dir.rfind(c.expectPrefix, 0), 0u) << dir;
+        EXPECT_TRUE(HostFolders::isDir(dir)) << dir;
+    }
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(GameSession, BadOptionsAndFilesAreRefusedWithAReason) {
+    const std::string dir = tempDir();
+    std::ofstream(dir + "/broken.json") << "{\"entities\": [";
+    struct Case {
+        const char* what;
+        SessionOptions options;
+        const char* expect;
+    };
+    std::vector<Case> cases(6);
+    cases[0] = {"negative level", {}, "--level"};
+    cases[0].options.level = -1;
+    cases[1] = {"missing content", {}, "content folder not found"};
+    cases[1].options.contentDir = dir + "/nothing";
+    cases[2] = {"missing remote file", {}, "missing.json"};
+    cases[2].options.remoteFile = dir + "/missing.json";
+    cases[3] = {"unknown ads mode", {}, "--ads"};
+    cases[3].options.ads = "sometimes";
+    cases[4] = {"malformed scene file", {}, "malformed JSON"};
+    cases[4].options.scene = dir + "/broken.json";
+    cases[5] = {"unknown scene", {}, "cannot be loaded"};
+    cases[5].options.scene = "NoSuchScene";
+    for (Case& c : cases) {
+        c.options.dataDir = dir + "/data";
+        GameSession session;
+        std::string error;
+        const bool started = session.open(c.options, HostSetup{}, error) && session.loadFirstScene(error);
+        EXPECT_FALSE(started) << c.what;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(GameSession, TheSimulatorAndTheWindowPlayTheSameGame) {
+    const std::string dir = tempDir();
+    std::vector<std::vector<nlohmann::json>> runs;
+    for (const char* platform : {"sim", "desktop"}) {
+        TracedSession traced;
+        SessionOptions options;
+        options.level = 2;
+        options.dataDir = dir + "/" + platform;
+        std::string error;
+        ASSERT_TRUE(traced.session.open(options, traced.host(platform), error)) << error;
+        ASSERT_TRUE(traced.session.loadFirstScene(error)) << error;
+        for (int i = 0; i < 120; ++i) traced.session.step(1.0f / 60.0f);
+        const nlohmann::json summary = traced.session.endSummary(120);
+        EXPECT_EQ(summary["frames"], 120);
+        EXPECT_TRUE(summary.contains("crowd")) << summary.dump();
+        traced.traces.push_back(summary);
+        // Analytics name the platform and a per-install id; everything else is the game itself.
+        std::vector<nlohmann::json> play;
+        for (const nlohmann::json& record : traced.traces)
+            if (record.value("kind", "") != "analytics") play.push_back(record);
+        runs.push_back(play);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST(GameSession, ASceneFileIsTracedByItsPath) {
+    const std::string dir = tempDir();
+    const std::string file = dir + "/tiny.json";
+    std::ofstream(file) << R"({"entities": [{"name": "Lonely"}]})";
+    TracedSession traced;
+    SessionOptions options;
+    options.scene = file;
+    options.dataDir = dir + "/data";
+    std::string error;
+    ASSERT_TRUE(traced.session.open(options, traced.host("desktop"), error)) << error;
+    ASSERT_TRUE(traced.session.loadFirstScene(error)) << error;
+    ASSERT_FALSE(traced.traces.empty());
+    EXPECT_EQ(traced.traces.back()["kind"], "scene");
+    EXPECT_EQ(traced.traces.back()["name"], file);
+    EXPECT_NE(traced.session.world().find("Lonely"), nullptr);
+}
+
+TEST(ScreenSize, ParsesWidthByHeightWithinLimits) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"720x1280", true, 720, 1280}, {"16x16384", true, 16, 16384}, {"15x100", false, 0, 0},
+        {"100x16385", false, 0, 0},    {"720", false, 0, 0},          {"720x", false, 0, 0},
+        {"x720", false, 0, 0},         {"72ax100", false, 0, 0},      {"100x100x1", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        EXPECT_EQ(parseScreenSize(c.text, width, height), c.ok) << c.text;
+        EXPECT_EQ(width, c.width) << c.text;
+        EXPECT_EQ(height, c.height) << c.text;
+    }
+}
+
+}  // namespace
