@@ -1,4 +1,8 @@
 #pragma once
+// Folder game/colour. Include cycles with other game folders, each made by the game's own calls:
+//  colour <-> crowd: paint gates and colour areas are contact rules of the crowd's members, which
+//                    they repaint and pop.
+
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"

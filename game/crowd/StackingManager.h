@@ -1,4 +1,11 @@
 #pragma once
+// Folder game/crowd. Include cycles with other game folders, each made by the game's own calls:
+//  crowd <-> track:    a member's contact rules live beside their elements (game/crowd/MemberContacts),
+//                      and the elements add members to the roster and take them out.
+//  crowd <-> colour:   the same for paint gates and the failure report's colour areas.
+//  crowd <-> movement: the roster wakes the camera (ActivateCamera) and fly sections are a contact
+//                      rule; movement steers and trails the roster's members.
+
 #include <vector>
 
 #include "engine/core/Component.h"

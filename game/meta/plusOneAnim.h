@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/meta/PopRiseFadeText.h"
 
 namespace eng {
 class Text;
@@ -14,12 +15,8 @@ public:
     float yPos = 0.0f;        // its world y when activated
     eng::Ref<eng::Text> txt;  // its text, filled on activation
 
-    static constexpr float kFlashAlpha = 20.0f;  // above 1: the text stays opaque well into the fade
-    static constexpr float kFlashSeconds = 0.1f;
-    static constexpr float kPopSeconds = 0.3f;
-    static constexpr float kRise = 4.0f;
-    static constexpr float kRiseSeconds = 2.0f;
-    static constexpr float kReturnSeconds = 0.01f;
+    // Pops up, rises by 4 in 2 s and fades meanwhile.
+    static constexpr PopRiseFadeText kMotion{};
 
     void OnEnable() override;
     static void Describe(eng::TypeBuilder<plusOneAnim>& b);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/meta/PopRiseFadeText.h"
 
 namespace eng {
 class Text;
@@ -14,14 +15,8 @@ public:
     float yPos = 0.0f;        // its world height when activated
     eng::Ref<eng::Text> txt;  // its text, filled on activation
 
-    static constexpr float kFlashAlpha = 20.0f;  // above 1: the text stays opaque well into the fade
-    static constexpr float kFlashSeconds = 0.1f;
-    static constexpr float kPopSeconds = 0.3f;
-    static constexpr float kShrinkSeconds = 1.9f;
-    static constexpr float kRise = 4.0f;
-    static constexpr float kRiseSeconds = 1.3f;
-    static constexpr float kReturnSeconds = 0.01f;
-    static constexpr float kFadeSeconds = 2.0f;
+    // Pops up and shrinks away over 1.9 s while it rises by 4 in 1.3 s and fades over 2 s.
+    static constexpr PopRiseFadeText kMotion{.shrinkSeconds = 1.9f, .riseSeconds = 1.3f};
 
     void OnEnable() override;
     static void Describe(eng::TypeBuilder<BusTextBehaviour>& b);

@@ -1,4 +1,8 @@
 #pragma once
+// Folder game/track. Include cycles with other game folders, each made by the game's own calls:
+//  track <-> crowd: the elements' contact rules are looked up by the crowd's members, and the
+//                   elements add members to the roster and take them out.
+
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Routine.h"
