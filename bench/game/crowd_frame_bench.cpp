@@ -2,8 +2,10 @@
 // the roster's clean-up and count, the leader's drive with a finger dragging, the follow chain,
 // each member's update and animation, the camera rig, and the physics step's trigger volumes as the
 // file runs through rings, speed sections and a fly section laid along the track.
-// crowd_frame_N: N = 10, 100, 1,000 and 5,000 members; microseconds per frame at 60 frames a second.
+// crowd_frame_N: N = 10, 100, 1,000, 5,000 and 10,000 members; microseconds per frame at 60 frames a second.
 // crowd_follow_chain_N: the follow chain's trailing pass alone over the same crowds (its share of a frame).
+// crowd_add_200: a crowd of 100 given 200 members at once (as a count gate does): milliseconds for the
+// frame that adds them and the next one together.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -132,6 +134,45 @@ void CrowdFrame(benchmark::State& state) {
     world.reset();
 }
 
+// Ten played frames into a level, 200 members join a crowd of 100; the two frames are timed.
+void CrowdAdd200(benchmark::State& state) {
+    constexpr int kStart = 100;
+    constexpr int kAdded = 200;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScratchDir data;
+        eng::WorldConfig config;
+        config.contentDir = contentDir();
+        config.dataDir = data.path();
+        auto world = std::make_unique<eng::World>(config);
+        world->setTraceOutput([](const json&) {});
+        eng::SceneLoader::loadScene(*world, "crowd-frame-bench", crowdScene(kStart));
+        world->step(kFrame);
+        if (!GameManager::instance || !StackingManager::instance) {
+            state.SkipWithError("the crowd scene did not load");
+            return;
+        }
+        GameManager::instance->isPlaying = true;
+        int frame = 0;
+        for (; frame < 10; ++frame) {
+            dragFinger(*world, frame);
+            world->step(kFrame);
+        }
+        state.ResumeTiming();
+        StackingManager::instance->CreateStacks(kAdded);
+        for (int i = 0; i < 2; ++i) {
+            dragFinger(*world, frame++);
+            world->step(kFrame);
+        }
+        state.PauseTiming();
+        if (StackingManager::instance->myStackList.size() != static_cast<size_t>(kStart + kAdded)) {
+            state.SkipWithError("the members were not added");
+        }
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The trailing pass on its own: the leader runs on and the chain pulls every member after it.
 void CrowdFollowChain(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
@@ -160,6 +201,8 @@ void CrowdFollowChain(benchmark::State& state) {
 
 BENCHMARK(CrowdFollowChain)->Name("crowd_follow_chain")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(CrowdFrame)->Name("crowd_frame")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrowdFrame)->Name("crowd_frame")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(CrowdAdd200)->Name("crowd_add_200")->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

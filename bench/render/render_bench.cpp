@@ -89,7 +89,7 @@ void buildCrowd(eng::World& world, int members) {
         const int row = i / 5, column = i % 5;
         member->transform().setPosition({(column - 2) * 0.45f + (row % 2) * 0.1f, 0.5f * kFigureHeight, -1.4f + row * 0.32f});
         auto* animator = member->addComponent<eng::Animator>();
-        animator->controller = "Animators/Stackman";
+        animator->setController("Animators/Stackman");
         animator->setBool("Run", true);
         auto* body = member->addComponent<eng::SkinnedMeshRenderer>();
         body->size = {3.0f * 0.06617012f, kFigureHeight, 1.6f * 0.06617012f};

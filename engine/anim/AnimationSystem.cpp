@@ -62,11 +62,6 @@ std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std:
     return parsed;
 }
 
-const std::string& AnimationSystem::storedPath(const std::string& path) {
-    controller(path);  // stores the path when it is new
-    return controllers_.find(path)->first;
-}
-
 bool AnimationSystem::warnOnce(const std::string& key, const std::string& line) {
     if (!warned_.insert(key).second) return false;
     log(line);

@@ -25,8 +25,6 @@ public:
     void remove(Animator& animator);
     // The controller at an asset path, parsed once; null (logged once) when missing or not JSON.
     std::shared_ptr<const AnimatorController> controller(const std::string& path);
-    // This system's own copy of a path asked for with controller() (kept as long as the system).
-    const std::string& storedPath(const std::string& path);
     // Logs `line` the first time `key` is seen; true when it logged.
     bool warnOnce(const std::string& key, const std::string& line);
 

@@ -14,7 +14,13 @@ using Transition = AnimatorController::Transition;
 using Mode = AnimatorController::ConditionMode;
 
 void Animator::Describe(TypeBuilder<Animator>& b) {
-    b.field("controller", &Animator::controller).field("speed", &Animator::speed);
+    b.field("controller", &Animator::controller_).field("speed", &Animator::speed);
+}
+
+void Animator::setController(const std::string& path) {
+    if (loaded_ && path == controller_) return;
+    controller_ = path;
+    loaded_ = false;
 }
 
 void Animator::Awake() {
@@ -28,19 +34,12 @@ void Animator::OnDestroy() {
 
 // ---------------------------------------------------------------- loading and diagnostics
 
+// The path is read from scene files before Awake or given with setController, which clears
+// loaded_: nothing needs to compare paths per frame.
 void Animator::ensureLoaded() const {
-    // Compared with the system's copy of the path, which stays in cache across a crowd.
-    if (loaded_ && controller == *loadedKey_) return;
+    if (loaded_) return;
     loaded_ = true;
-    loadedPath_ = controller;
-    if (controller.empty()) {
-        data_ = nullptr;
-        loadedKey_ = &loadedPath_;
-    } else {
-        AnimationSystem& system = world().system<AnimationSystem>();
-        data_ = system.controller(controller);
-        loadedKey_ = &system.storedPath(controller);
-    }
+    data_ = controller_.empty() ? nullptr : world().system<AnimationSystem>().controller(controller_);
     values_.clear();
     if (data_) {
         for (const auto& p : data_->parameters()) values_.push_back(p.defaultValue);
@@ -57,13 +56,13 @@ const AnimatorController* Animator::controllerData() const {
 }
 
 void Animator::warn(const std::string& key, const std::string& line) const {
-    world().system<AnimationSystem>().warnOnce(loadedPath_ + "|" + key, line);
+    world().system<AnimationSystem>().warnOnce(controller_ + "|" + key, line);
 }
 
 bool Animator::usable() const {
     ensureLoaded();
     if (data_) return true;
-    warn("no controller", "Animator on '" + entity().name() + "' has no usable controller ('" + controller +
+    warn("no controller", "Animator on '" + entity().name() + "' has no usable controller ('" + controller_ +
                               "'): its parameters and states are ignored");
     return false;
 }
@@ -72,14 +71,14 @@ int Animator::parameterFor(const std::string& name, Kind kind, bool writing) con
     if (!usable()) return -1;
     int index = data_->findParameter(name);
     if (index < 0) {
-        warn("parameter " + name, "animation controller '" + loadedPath_ + "' has no parameter '" + name + "' (" +
+        warn("parameter " + name, "animation controller '" + controller_ + "' has no parameter '" + name + "' (" +
                                       (writing ? "set" : "read") + " on '" + entity().name() + "', ignored)");
         return -1;
     }
     Kind actual = data_->parameters()[static_cast<size_t>(index)].kind;
     if (actual != kind) {
         warn("kind " + name + " " + parameterKindName(kind),
-             "parameter '" + name + "' of '" + loadedPath_ + "' is a " + parameterKindName(actual) + ", not a " +
+             "parameter '" + name + "' of '" + controller_ + "' is a " + parameterKindName(actual) + ", not a " +
                  parameterKindName(kind) + " (ignored)");
         return -1;
     }
@@ -112,7 +111,7 @@ void Animator::setFloat(const std::string& name, float value) {
     int i = parameterFor(name, Kind::Float, true);
     if (i < 0) return;
     if (!std::isfinite(value)) {
-        warn("nan " + name, "parameter '" + name + "' of '" + loadedPath_ + "' cannot take a non-finite value (ignored)");
+        warn("nan " + name, "parameter '" + name + "' of '" + controller_ + "' cannot take a non-finite value (ignored)");
         return;
     }
     setValue(i, value);
@@ -154,7 +153,7 @@ void Animator::play(const std::string& stateName, float normalizedTime) {
     if (!usable()) return;
     int index = data_->findState(stateName);
     if (index < 0) {
-        warn("state " + stateName, "animation controller '" + loadedPath_ + "' has no state '" + stateName +
+        warn("state " + stateName, "animation controller '" + controller_ + "' has no state '" + stateName +
                                        "' (play on '" + entity().name() + "' ignored)");
         return;
     }

@@ -64,16 +64,14 @@ namespace eng {
 //   line per controller and name and are otherwise ignored; getters then answer false/0.
 class Animator : public Component {
 public:
-    std::string controller;  // asset path, e.g. "Animators/Stackman"; a new path resets state and parameters
-    float speed = 1.0f;      // playback speed multiplier (0 freezes the pose)
+    float speed = 1.0f;  // playback speed multiplier (0 freezes the pose)
 
 private:
-    // What every frame's advance reads sits first, next to the fields above, so a crowd's
+    // What every frame's advance reads sits first, next to the field above, so a crowd's
     // animators cost few cache lines each. Loaded lazily (a controller set after Awake, or read
     // before the first frame, still counts).
     mutable std::shared_ptr<const AnimatorController> data_;
-    mutable const std::string* loadedKey_ = nullptr;  // equals loadedPath_; shared by every animator of that path
-    mutable bool loaded_ = false;
+    mutable bool loaded_ = false;  // data_ and the state belong to controller_; cleared when it is set
     mutable bool settled_ = false;  // no transition can fire until a parameter or the state changes
     mutable int state_ = -1;
     mutable float time_ = 0.0f;  // normalized time of the current state
@@ -82,6 +80,10 @@ private:
 public:
     static void Describe(TypeBuilder<Animator>& b);
     void Awake() override;
+
+    // Asset path, e.g. "Animators/Stackman". A new path resets state and parameters.
+    const std::string& controller() const { return controller_; }
+    void setController(const std::string& path);
     void OnDestroy() override;
 
     void setBool(const std::string& name, bool value);
@@ -125,7 +127,7 @@ public:
     }
     void prefetchReferenced() const {
         __builtin_prefetch(&entity());
-        __builtin_prefetch(controller.data());
+        __builtin_prefetch(data_.get());
     }
 
 private:
@@ -142,7 +144,7 @@ private:
 
     friend class AnimationSystem;
     size_t systemIndex_ = 0;  // place in AnimationSystem's list
-    mutable std::string loadedPath_;
+    std::string controller_;
     mutable std::vector<double> values_;  // per parameter; ints exact, bools and triggers 0/1
     void setValue(int i, double v) {
         values_[static_cast<size_t>(i)] = v;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -26,6 +27,10 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the entity's local (scaled) space
+    // Colliders with the same non-empty pair group raise no trigger events with each other: for
+    // volumes by the hundred (a crowd's members, often spawned on one spot) whose contacts with
+    // each other nothing reacts to. Read when the collider is enabled.
+    std::string pairGroup;
 
     // World-space extent where the collider is now.
     Bounds bounds() const;
@@ -43,7 +48,9 @@ public:
 protected:
     template <class T>
     static void describeColliderFields(TypeBuilder<T>& b) {
-        b.template field<bool>("isTrigger", &T::isTrigger).template field<glm::vec3>("center", &T::center);
+        b.template field<bool>("isTrigger", &T::isTrigger)
+            .template field<glm::vec3>("center", &T::center)
+            .template field<std::string>("pairGroup", &T::pairGroup);
     }
 
 private:
@@ -53,9 +60,11 @@ private:
     size_t index_ = 0;                     // in PhysicsSystem's list
     bool lastTrigger_ = false;
     Rigidbody* body_ = nullptr;            // body it is a part of (solids only)
-    RigidSpace::Id staticId_ = kNoId;      // when a static solid
+    Rigidbody* carrier_ = nullptr;         // body it moves with (triggers too), in that body's carried_
+    bool static_ = false;                  // a static solid (in PhysicsSystem's list of them)
     size_t staticIndex_ = 0;
-    WorldShape staticShape_;
+    RigidSpace::Id staticId_ = kNoId;      // while the static solid is in the dynamics world
+    WorldShape staticShape_;               // its shape there
 };
 
 }  // namespace eng

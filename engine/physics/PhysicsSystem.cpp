@@ -37,6 +37,10 @@ void PhysicsSystem::addCollider(Collider& c) {
     if (c.triggerId_ != Collider::kNoId) return;
     c.triggerId_ = triggers_.add(c.worldShape(), c.isTrigger);
     setAt(triggerOwner_, c.triggerId_, &c);
+    if (!c.pairGroup.empty()) {
+        const auto group = pairGroups_.emplace(c.pairGroup, static_cast<uint32_t>(pairGroups_.size() + 1)).first;
+        triggers_.setPairFilter(c.triggerId_, group->second);
+    }
     c.lastTrigger_ = c.isTrigger;
     c.index_ = colliders_.size();
     colliders_.push_back(&c);
@@ -46,7 +50,8 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(Collider& c) {
     if (c.triggerId_ == Collider::kNoId) return;
     if (c.body_) detachPart(c);
-    if (c.staticId_ != Collider::kNoId) removeStatic(c);
+    setCarrier(c, nullptr);
+    if (c.static_) removeStatic(c);
     const TriggerSpace::Id id = c.triggerId_;
     const std::vector<TriggerSpace::Pair> ended = triggers_.remove(id);
     triggerOwner_[id] = nullptr;
@@ -88,6 +93,8 @@ void PhysicsSystem::removeBody(Rigidbody& rb) {
     rb.bodyId_ = Rigidbody::kNoId;
     swapRemove(bodies_, rb.index_, &Rigidbody::index_);
     for (Collider* c : std::vector<Collider*>(rb.parts_)) detachPart(*c);
+    for (Collider* c : rb.carried_) c->carrier_ = nullptr;
+    rb.carried_.clear();
     rb.partShapes_.clear();
     // Its colliders become static solids or parts of a body further up; a dying entity's are
     // left alone (they unregister next).
@@ -122,14 +129,22 @@ Rigidbody* PhysicsSystem::liveBodyFor(const Collider& c) const {
 void PhysicsSystem::resolve(Collider& c) {
     Rigidbody* rb = liveBodyFor(c);
     triggers_.setGroup(c.triggerId_, (rb ? rb->entity() : c.entity()).id().index + 1);
+    setCarrier(c, rb);
     Rigidbody* wantBody = c.isTrigger ? nullptr : rb;
     if (c.body_ != wantBody) {
         if (c.body_) detachPart(c);
         if (wantBody) attachPart(c, *wantBody);
     }
     const bool wantStatic = !c.isTrigger && !rb;
-    if (wantStatic && c.staticId_ == Collider::kNoId) addStatic(c);
-    if (!wantStatic && c.staticId_ != Collider::kNoId) removeStatic(c);
+    if (wantStatic && !c.static_) addStatic(c);
+    if (!wantStatic && c.static_) removeStatic(c);
+}
+
+void PhysicsSystem::setCarrier(Collider& c, Rigidbody* rb) {
+    if (c.carrier_ == rb) return;
+    if (Rigidbody* old = c.carrier_) old->carried_.erase(std::remove(old->carried_.begin(), old->carried_.end(), &c), old->carried_.end());
+    if (rb) rb->carried_.push_back(&c);
+    c.carrier_ = rb;
 }
 
 void PhysicsSystem::attachPart(Collider& c, Rigidbody& rb) {
@@ -145,19 +160,31 @@ void PhysicsSystem::detachPart(Collider& c) {
     c.body_ = nullptr;
 }
 
+// A static solid joins the dynamics world at the next step if a dynamic body is within reach.
 void PhysicsSystem::addStatic(Collider& c) {
-    c.staticShape_ = c.worldShape();
-    c.staticId_ = rigid_.addStatic(c.staticShape_);
-    setAt(staticOwner_, c.staticId_, &c);
+    c.static_ = true;
     c.staticIndex_ = statics_.size();
     statics_.push_back(&c);
 }
 
 void PhysicsSystem::removeStatic(Collider& c) {
+    if (c.staticId_ != Collider::kNoId) leaveDynamics(c);
+    c.static_ = false;
+    swapRemove(statics_, c.staticIndex_, &Collider::staticIndex_);
+}
+
+void PhysicsSystem::enterDynamics(Collider& c, const WorldShape& shape) {
+    c.staticShape_ = shape;
+    c.staticId_ = rigid_.addStatic(shape);
+    setAt(staticOwner_, c.staticId_, &c);
+    ++staticsInDynamics_;
+}
+
+void PhysicsSystem::leaveDynamics(Collider& c) {
     rigid_.remove(c.staticId_);
     staticOwner_[c.staticId_] = nullptr;
     c.staticId_ = Collider::kNoId;
-    swapRemove(statics_, c.staticIndex_, &Collider::staticIndex_);
+    --staticsInDynamics_;
 }
 
 std::vector<Collider*> PhysicsSystem::overlapping(const Collider& collider) const {
@@ -175,10 +202,10 @@ void PhysicsSystem::sceneUnloaded() {
 // ---------------------------------------------------------------- the step
 
 void PhysicsSystem::fixedStep(float dt) {
-    syncBeforeStep();
+    syncBeforeStep(dt);
     rigid_.step(dt);
     writeBackBodies();
-    syncTriggerShapes();
+    syncCarriedShapes();
     triggers_.step();
 
     exits_.clear();
@@ -198,15 +225,71 @@ void PhysicsSystem::fixedStep(float dt) {
     dispatch();
 }
 
-void PhysicsSystem::syncBeforeStep() {
+void PhysicsSystem::syncBeforeStep(float dt) {
     for (Collider* c : colliders_) {
         if (c->isTrigger == c->lastTrigger_) continue;
         c->lastTrigger_ = c->isTrigger;
         triggers_.setTrigger(c->triggerId_, c->isTrigger);
         resolve(*c);
     }
-    for (Collider* c : statics_) {
+    for (Rigidbody* rb : bodies_) {
+        applySettings(*rb);
+        syncBodyParts(*rb);
+        rb->movesInStep_ = !rb->applied_.kinematic || rb->hasMovePosition_ || rb->hasMoveRotation_;
+        const Pose pose = Pose::world(rb->transform());
+        bool moved = pose.position != rb->syncedPosition_ || pose.rotation != rb->syncedRotation_;
+        glm::vec3 position = pose.position;
+        glm::quat rotation = pose.rotation;
+        if (rb->hasMovePosition_) position = rb->movePosition_, moved = true;
+        if (rb->hasMoveRotation_) rotation = rb->moveRotation_, moved = true;
+        if (moved) {
+            rigid_.setPose(rb->bodyId_, position, rotation);
+            rb->syncedPosition_ = pose.position;
+            rb->syncedRotation_ = pose.rotation;
+        }
+        rb->sleptBefore_ = !rb->applied_.kinematic && !rigid_.awake(rb->bodyId_);
+    }
+    syncStatics(dt);
+}
+
+// Colliders that no body moves during the step get their trigger shapes here, once, in one walk
+// (a member's volumes one after the other); static solids within reach of a dynamic body are
+// placed in the dynamics world.
+void PhysicsSystem::syncStatics(float dt) {
+    bodyReach_.clear();
+    for (Rigidbody* rb : bodies_) {
+        if (rb->applied_.kinematic || rb->parts_.empty()) continue;
+        Bounds b = rigid_.bounds(rb->bodyId_);
+        const glm::vec3 travel = glm::abs(rigid_.velocity(rb->bodyId_)) * (2.0f * dt) + glm::vec3(kStaticReach);
+        b.min -= travel;
+        b.max += travel;
+        bodyReach_.push_back(b);
+    }
+    if (!bodyReach_.empty()) {
+        glm::vec3 lo = bodyReach_[0].min, hi = bodyReach_[0].min;
+        for (const Bounds& b : bodyReach_) lo = glm::min(lo, b.min), hi = glm::max(hi, b.min);
+        const glm::vec3 spread = hi - lo;
+        reachAxis_ = spread.x > spread.y ? (spread.x > spread.z ? 0 : 2) : (spread.y > spread.z ? 1 : 2);
+        const int axis = reachAxis_;
+        std::sort(bodyReach_.begin(), bodyReach_.end(), [axis](const Bounds& x, const Bounds& y) { return x.min[axis] < y.min[axis]; });
+        longestReach_ = 0.0f;
+        for (const Bounds& b : bodyReach_) longestReach_ = std::max(longestReach_, b.max[axis] - b.min[axis]);
+    }
+    const bool anyReach = !bodyReach_.empty() || staticsInDynamics_ > 0;
+    for (Collider* c : colliders_) {
+        if (c->carrier_ && c->carrier_->movesInStep_) continue;  // after the step
         const WorldShape s = c->worldShape();
+        triggers_.setShape(c->triggerId_, s);
+        if (!c->static_ || !anyReach) continue;
+        const bool near = withinBodyReach(triggers_.geometry(c->triggerId_));
+        if (c->staticId_ == Collider::kNoId) {
+            if (near) enterDynamics(*c, s);
+            continue;
+        }
+        if (!near) {
+            leaveDynamics(*c);
+            continue;
+        }
         if (s == c->staticShape_) continue;
         WorldShape moved = c->staticShape_;
         moved.center = s.center;
@@ -218,20 +301,17 @@ void PhysicsSystem::syncBeforeStep() {
         }
         c->staticShape_ = s;
     }
-    for (Rigidbody* rb : bodies_) {
-        applySettings(*rb);
-        syncBodyParts(*rb);
-        const Pose pose = Pose::world(rb->transform());
-        bool moved = pose.position != rb->syncedPosition_ || pose.rotation != rb->syncedRotation_;
-        glm::vec3 position = pose.position;
-        glm::quat rotation = pose.rotation;
-        if (rb->hasMovePosition_) position = rb->movePosition_, moved = true;
-        if (rb->hasMoveRotation_) rotation = rb->moveRotation_, moved = true;
-        if (!moved) continue;
-        rigid_.setPose(rb->bodyId_, position, rotation);
-        rb->syncedPosition_ = pose.position;
-        rb->syncedRotation_ = pose.rotation;
+}
+
+bool PhysicsSystem::withinBodyReach(const ShapeGeometry& g) const {
+    const int axis = reachAxis_;
+    const Bounds box{g.aabbMin, g.aabbMax};
+    auto it = std::lower_bound(bodyReach_.begin(), bodyReach_.end(), box.min[axis] - longestReach_,
+                               [axis](const Bounds& b, float v) { return b.min[axis] < v; });
+    for (; it != bodyReach_.end() && it->min[axis] <= box.max[axis]; ++it) {
+        if (it->intersects(box)) return true;
     }
+    return false;
 }
 
 void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
@@ -246,7 +326,8 @@ void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
 void PhysicsSystem::writeBackBodies() {
     for (Rigidbody* rb : bodies_) {
         const bool moveOrdered = rb->hasMovePosition_ || rb->hasMoveRotation_;
-        if (!rb->applied_.kinematic || moveOrdered) {
+        const bool sleptThrough = rb->sleptBefore_ && !rigid_.awake(rb->bodyId_);  // not moved
+        if ((!rb->applied_.kinematic && !sleptThrough) || moveOrdered) {
             Transform& t = rb->transform();
             t.setPosition(rigid_.position(rb->bodyId_));
             t.setRotation(rigid_.rotation(rb->bodyId_));
@@ -259,8 +340,11 @@ void PhysicsSystem::writeBackBodies() {
     }
 }
 
-void PhysicsSystem::syncTriggerShapes() {
-    for (Collider* c : colliders_) triggers_.setShape(c->triggerId_, c->worldShape());
+void PhysicsSystem::syncCarriedShapes() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->movesInStep_) continue;
+        for (Collider* c : rb->carried_) triggers_.setShape(c->triggerId_, c->worldShape());
+    }
 }
 
 Collider* PhysicsSystem::colliderOfContact(RigidSpace::Id id, int part) const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -21,11 +23,17 @@ struct Collision;
 // by the fixed step, writes dynamic bodies' poses back to their transforms, re-tests the trigger
 // volumes that moved and raises the events.
 //
+// Static solids (solid colliders without a body) are often moved by their transforms by the
+// hundred (a crowd's members). Only dynamic bodies collide with them, so a static solid is in the
+// dynamics world only while it is within reach of a dynamic body (kStaticReach around its bounds,
+// plus what it can travel in a step); the others live in the trigger space alone.
+//
 // Events and the rules the game relies on:
 // - Trigger events: a pair of colliders of which at least one is a trigger raises
 //   OnTriggerEnter when they start to overlap and OnTriggerExit when they stop. Touching counts.
 //   Colliders moved by their transform (no body needed) raise them against resting volumes and
-//   against each other. Colliders of one entity, or of one body, never pair.
+//   against each other. Colliders of one entity, or of one body, never pair, nor do colliders
+//   of one pair group (Collider::pairGroup).
 // - Collision events: two solid colliders of which one belongs to a dynamic body raise
 //   OnCollisionEnter once when they start touching, and again only after they have separated.
 //   Kinematic and static solids touching each other raise nothing. There is no collision exit.
@@ -53,6 +61,9 @@ class PhysicsSystem : public WorldSystem {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;
+
+    // How far from a dynamic body's bounds static solids are kept in the dynamics world.
+    static constexpr float kStaticReach = 0.5f;
 
     int order() const override { return -10; }
     void fixedStep(float dt) override;
@@ -102,10 +113,15 @@ private:
     void addStatic(Collider& c);
     void removeStatic(Collider& c);
 
-    void syncBeforeStep();
+    void syncBeforeStep(float dt);
+    void syncStatics(float dt);
+    bool withinBodyReach(const ShapeGeometry& g) const;
+    void enterDynamics(Collider& c, const WorldShape& shape);
+    void leaveDynamics(Collider& c);
     void syncBodyParts(Rigidbody& rb);
     void writeBackBodies();
-    void syncTriggerShapes();
+    void syncCarriedShapes();
+    void setCarrier(Collider& c, Rigidbody* rb);
     Collider* colliderOfContact(RigidSpace::Id id, int part) const;
 
     void dispatch();
@@ -134,6 +150,11 @@ private:
     std::vector<LeaveExit> leaveNow_;    // raised at the end of this step's events
     std::vector<LeaveExit> leaveLater_;  // raised at the start of the next step's events
     std::vector<WorldShape> partScratch_;
+    std::vector<Bounds> bodyReach_;  // dynamic bodies' reach this step, sorted by min on reachAxis_
+    int reachAxis_ = 0;
+    float longestReach_ = 0.0f;      // on reachAxis_
+    size_t staticsInDynamics_ = 0;
+    std::map<std::string, uint32_t> pairGroups_;  // pair group name -> trigger-space pair filter
 };
 
 }  // namespace eng

@@ -17,6 +17,8 @@ namespace {
 constexpr float kTouchDistance = 0.001f;
 constexpr float kSeparationGap = 0.02f;
 constexpr float kMinSize = 1e-4f;
+// How close a moved or removed solid must come to a sleeping body to wake it.
+constexpr float kWakeReach = 0.05f;
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -96,6 +98,8 @@ RigidSpace::RigidSpace(float fixedStep)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Statics get their bounds when they are set; only moving bodies need them every step.
+    world_->setForceUpdateAllAabbs(false);
 }
 
 RigidSpace::~RigidSpace() {
@@ -175,15 +179,19 @@ RigidSpace::Id RigidSpace::addStatic(const WorldShape& shape) {
     obj->setWorldTransform(poseOf(shape.center, shape.rotation));
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     obj->setUserIndex(static_cast<int>(id));
+    obj->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own statics: bounds not refreshed per step
     o.object = obj;
     world_->addCollisionObject(obj, btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    wakeBodiesNear(bounds(id));
     return id;
 }
 
 void RigidSpace::remove(Id id) {
     if (!valid(id)) return;
+    const Bounds was = bounds(id);
     Object& o = objects_[id];
+    dynamic_.erase(std::remove(dynamic_.begin(), dynamic_.end(), id), dynamic_.end());
     if (o.body) {
         world_->removeRigidBody(static_cast<btRigidBody*>(o.object));
     } else {
@@ -197,6 +205,7 @@ void RigidSpace::remove(Id id) {
                                    [id](uint64_t k) { return (k >> 32) == id || (k & 0xffffffffu) == id; }),
                     touching_.end());
     freeAfterStep_.push_back(id);
+    wakeBodiesNear(was);  // what rested on it falls
 }
 
 // Mass, flags and factors can only change safely while the body is out of the world.
@@ -231,7 +240,28 @@ void RigidSpace::applySettings(Object& o) {
         rb->setLinearVelocity(rb->getLinearVelocity() * rb->getLinearFactor());
         rb->setAngularVelocity(rb->getAngularVelocity() * rb->getAngularFactor());
     }
-    rb->forceActivationState(DISABLE_DEACTIVATION);
+    const Id id = static_cast<Id>(rb->getUserIndex());
+    dynamic_.erase(std::remove(dynamic_.begin(), dynamic_.end(), id), dynamic_.end());
+    if (s.kinematic) {
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        dynamic_.push_back(id);
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->setDeactivationTime(0.0f);
+    }
+}
+
+// Bullet wakes a sleeping body only for a kinematic one touching it; solids that move by their
+// transform, or vanish, wake what is near them here.
+void RigidSpace::wakeBodiesNear(const Bounds& near) {
+    Bounds reach = near;
+    reach.min -= glm::vec3(kWakeReach);
+    reach.max += glm::vec3(kWakeReach);
+    for (Id id : dynamic_) {
+        btCollisionObject* obj = objects_[id].object;
+        if (obj->isActive() || !bounds(id).intersects(reach)) continue;
+        obj->activate(true);
+    }
 }
 
 void RigidSpace::setParts(Id id, const std::vector<WorldShape>& parts) {
@@ -246,6 +276,7 @@ void RigidSpace::setParts(Id id, const std::vector<WorldShape>& parts) {
 void RigidSpace::setStaticShape(Id id, const WorldShape& shape) {
     if (!valid(id) || objects_[id].body) return;
     Object& o = objects_[id];
+    const Bounds was = bounds(id);
     btCollisionShape* fresh = makePrimitive(shape);
     world_->removeCollisionObject(o.object);
     o.object->setCollisionShape(fresh);
@@ -255,6 +286,8 @@ void RigidSpace::setStaticShape(Id id, const WorldShape& shape) {
     o.partShapes = {shape};
     world_->addCollisionObject(o.object, btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    wakeBodiesNear(was);
+    wakeBodiesNear(bounds(id));
 }
 
 void RigidSpace::setSettings(Id id, const BodySettings& settings) {
@@ -281,6 +314,8 @@ const BodySettings& RigidSpace::settings(Id id) const {
 void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rotation) {
     if (!valid(id)) return;
     btCollisionObject* obj = objects_[id].object;
+    const bool isStatic = !objects_[id].body;
+    if (isStatic) wakeBodiesNear(bounds(id));
     obj->setWorldTransform(poseOf(position, rotation));
     if (!objects_[id].body) {
         objects_[id].partShapes[0].center = position;
@@ -291,8 +326,23 @@ void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rota
     if (!(objects_[id].body && objects_[id].settings.kinematic)) {
         obj->setInterpolationWorldTransform(obj->getWorldTransform());
     }
-    if (!objects_[id].body) world_->updateSingleAabb(obj);
+    if (isStatic) {
+        world_->updateSingleAabb(obj);
+        wakeBodiesNear(bounds(id));
+    } else if (!objects_[id].settings.kinematic) {
+        obj->activate(true);  // a teleported body starts moving again
+    }
 }
+
+Bounds RigidSpace::bounds(Id id) const {
+    if (!valid(id)) return {};
+    const btCollisionObject* obj = objects_[id].object;
+    btVector3 lo, hi;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+    return {toGlm(lo), toGlm(hi)};
+}
+
+bool RigidSpace::awake(Id id) const { return valid(id) && objects_[id].object->isActive(); }
 
 glm::vec3 RigidSpace::position(Id id) const {
     return valid(id) ? toGlm(objects_[id].object->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
@@ -305,6 +355,7 @@ glm::quat RigidSpace::rotation(Id id) const {
 void RigidSpace::setVelocity(Id id, const glm::vec3& v) {
     btRigidBody* rb = rigid(id);
     if (!rb || objects_[id].settings.kinematic) return;
+    rb->activate(true);
     rb->setLinearVelocity(toBt(v) * rb->getLinearFactor());
 }
 
@@ -316,6 +367,7 @@ glm::vec3 RigidSpace::velocity(Id id) const {
 void RigidSpace::setAngularVelocity(Id id, const glm::vec3& v) {
     btRigidBody* rb = rigid(id);
     if (!rb || objects_[id].settings.kinematic) return;
+    rb->activate(true);
     rb->setAngularVelocity(toBt(v) * rb->getAngularFactor());
 }
 
@@ -327,6 +379,7 @@ glm::vec3 RigidSpace::angularVelocity(Id id) const {
 void RigidSpace::addForce(Id id, const glm::vec3& f, ForceMode mode) {
     btRigidBody* rb = rigid(id);
     if (!rb || objects_[id].settings.kinematic) return;
+    rb->activate(true);
     const float mass = objects_[id].settings.mass;
     switch (mode) {
         case ForceMode::Force:

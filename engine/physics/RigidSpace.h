@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/Bounds.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/WorldShape.h"
 
@@ -32,6 +33,10 @@ namespace eng {
 // - A kinematic body's new pose (setPose) is reached during the next step, with the velocity
 //   that takes it there, so it pushes dynamic bodies; a dynamic body's setPose teleports it.
 // - A removed id is not reused before the following step() has run.
+// - A dynamic body that has stayed nearly still for a while sleeps: it is not solved until a
+//   kinematic body touches it, code sets its velocity, force, pose or settings, or a static solid
+//   near it moves, changes or is removed (or a body near it is removed). Kinematic bodies never
+//   sleep. A static solid's bounds are updated when it is set, not again every step.
 class RigidSpace {
 public:
     using Id = uint32_t;
@@ -71,6 +76,11 @@ public:
     glm::vec3 angularVelocity(Id id) const;
     void addForce(Id id, const glm::vec3& force, ForceMode mode);
 
+    // The object's world bounds where it is now (zero bounds for an unknown id).
+    Bounds bounds(Id id) const;
+    // False while a dynamic body sleeps.
+    bool awake(Id id) const;
+
     void setGravity(const glm::vec3& gravity);
     glm::vec3 gravity() const;
 
@@ -104,6 +114,7 @@ private:
     void freeShapes(Object& o);
     void buildBodyShape(Object& o, const std::vector<WorldShape>& parts);
     void applySettings(Object& o);
+    void wakeBodiesNear(const Bounds& near);
     void readContacts();
     bool withinSeparationGap(Id a, Id b) const;
     std::vector<WorldShape> worldParts(Id id) const;
@@ -119,6 +130,7 @@ private:
     std::vector<Object> objects_;
     std::vector<Id> free_;
     std::vector<Id> freeAfterStep_;
+    std::vector<Id> dynamic_;  // dynamic bodies, any order
     std::vector<uint64_t> touching_;  // sorted pair keys
     std::vector<Touch> scratch_;
     std::vector<uint64_t> nextTouching_;

@@ -56,6 +56,9 @@ private:
     size_t index_ = 0;               // in PhysicsSystem's list
     BodySettings applied_;           // the fields as last handed to the dynamics world
     std::vector<Collider*> parts_;
+    std::vector<Collider*> carried_;  // every collider moving with it (parts and triggers)
+    bool movesInStep_ = false;        // its pose can change during this physics step
+    bool sleptBefore_ = false;        // a dynamic body asleep when this step began
     std::vector<WorldShape> partShapes_;
     bool partsDirty_ = false;
     glm::vec3 syncedPosition_{0.0f};  // transform pose after the last write-back

@@ -144,6 +144,12 @@ void TriggerSpace::setGroup(Id id, uint32_t group) {
     if (entries_[id].enabled) markDirty(id);
 }
 
+void TriggerSpace::setPairFilter(Id id, uint32_t filter) {
+    if (!valid(id) || entries_[id].filter == filter) return;
+    entries_[id].filter = filter;
+    if (entries_[id].enabled) markDirty(id);
+}
+
 void TriggerSpace::setLayer(Id id, int layer) {
     if (!valid(id)) return;
     layer = clampLayer(layer);
@@ -218,6 +224,7 @@ std::vector<TriggerSpace::Pair> TriggerSpace::endPairsOf(Id id) {
 bool TriggerSpace::canPair(const Entry& a, const Entry& b) const {
     if (!a.trigger && !b.trigger) return false;
     if (a.group != 0 && a.group == b.group) return false;
+    if (a.filter != 0 && a.filter == b.filter) return false;
     if (!((layerMask_[a.layer] >> b.layer) & 1u)) return false;
     return aabbsOverlap(a.geometry, b.geometry) && overlaps(a.geometry, b.geometry);
 }

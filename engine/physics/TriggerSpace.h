@@ -22,7 +22,9 @@ namespace eng {
 //
 // Rules:
 // - A pair forms when at least one side is a trigger; two solids never pair. Volumes with the
-//   same non-zero group (parts of one object) never pair; layers filter through a matrix.
+//   same non-zero group (parts of one object) never pair, nor do volumes with the same non-zero
+//   pair filter (many volumes whose mutual contacts nothing reacts to); layers filter through a
+//   matrix.
 // - Touching counts as overlapping (no margins, so grazing contacts are never missed).
 // - Whatever is added, enabled, moved or changed is tested at the next step(); an entry found
 //   there appears in entered(), a pair that ended in exited(). Pairs are sorted by (a, b).
@@ -54,6 +56,7 @@ public:
     void setShape(Id id, const WorldShape& shape);
     void setTrigger(Id id, bool isTrigger);
     void setGroup(Id id, uint32_t group);
+    void setPairFilter(Id id, uint32_t filter);
     void setLayer(Id id, int layer);
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
@@ -71,6 +74,8 @@ public:
     size_t pairCount() const { return pairs_.size(); }
     size_t volumeCount() const { return liveCount_; }
     const WorldShape& shape(Id id) const { return entries_[id].shape; }
+    // The exact-test form of the shape last set, with its world bounds.
+    const ShapeGeometry& geometry(Id id) const { return entries_[id].geometry; }
 
 private:
     struct Entry {
@@ -78,6 +83,7 @@ private:
         ShapeGeometry geometry;
         btDbvtNode* leaf = nullptr;
         uint32_t group = 0;
+        uint32_t filter = 0;
         int layer = 0;
         uint32_t sweptAt = 0;  // number of the step that last listed it among the movers
         bool alive = false;

@@ -17,9 +17,16 @@ VantorCore* core() {
 
 void Vantor::LevelStarted(int level, const Params& parameters) { Event("level_started", level, parameters); }
 
-void Vantor::LevelCompleted(int level, const Params& parameters) { Event("level_completed", level, parameters); }
+// A level's end is written down durably at once.
+void Vantor::LevelCompleted(int level, const Params& parameters) {
+    Event("level_completed", level, parameters);
+    if (VantorCore* c = VantorCore::instance.get()) c->syncQueues();
+}
 
-void Vantor::LevelFailed(int level, const Params& parameters) { Event("level_failed", level, parameters); }
+void Vantor::LevelFailed(int level, const Params& parameters) {
+    Event("level_failed", level, parameters);
+    if (VantorCore* c = VantorCore::instance.get()) c->syncQueues();
+}
 
 void Vantor::Event(const std::string& type, int level, const Params& parameters) {
     if (VantorCore* c = core()) c->recordEvent(type, level, parameters);

@@ -46,6 +46,15 @@ void VantorCore::Update() {
     const float seconds = world().time().unscaledDeltaTime;
     eventDelivery_->update(seconds, *transport_);
     transactionDelivery_->update(seconds, *transport_);
+    sinceSync_ += seconds;
+    if (sinceSync_ >= kSyncSeconds) syncQueues();
+}
+
+void VantorCore::syncQueues() {
+    if (!registered_) return;
+    sinceSync_ = 0.0f;
+    events_->sync();
+    transactions_->sync();
 }
 
 void VantorCore::recordEvent(const std::string& type, int level, const Params& params) {

@@ -21,6 +21,8 @@ public:
 
     static constexpr const char* kEventQueueDocument = "analytics-events";
     static constexpr const char* kTransactionQueueDocument = "analytics-transactions";
+    // How often the queues are made durable against power loss (also at level ends; see RecordQueue).
+    static constexpr float kSyncSeconds = 5.0f;
 
     // Queues an event record and writes it to the trace (kind "analytics").
     void recordEvent(const std::string& type, int level, const Params& params);
@@ -31,6 +33,8 @@ public:
     // An event the services record about themselves (advertisement calls), at the level last reported by
     // the game. Without a core nothing is recorded, silently.
     static void recordServiceEvent(const std::string& type);
+    // Makes both queues durable now (level ends; the timer does the rest).
+    void syncQueues();
 
     int lastLevel() const { return lastLevel_; }
     RecordQueue* eventQueue() { return events_.get(); }
@@ -51,5 +55,6 @@ private:
     std::unique_ptr<QueueDelivery> transactionDelivery_;
     std::shared_ptr<HttpTransport> transport_;
     uint64_t seq_ = 0;
+    float sinceSync_ = 0.0f;
     int lastLevel_ = 0;
 };

@@ -200,7 +200,7 @@ TEST_F(SceneRenderTest, WiderFieldOfViewShowsTheFigureSmaller) {
 TEST_F(SceneRenderTest, AnimatorStateChangesThePose) {
     eng::SkinnedMeshRenderer* figure = addFigure({0.0f, 1.0f, 0.0f});
     auto* animator = figure->entity().addComponent<eng::Animator>();
-    animator->controller = "Animators/Stackman";
+    animator->setController("Animators/Stackman");
     world->step(1.0f / 60.0f);
     ASSERT_EQ(animator->currentStateName(), "Idle");
     const Picture idle = draw();
@@ -366,7 +366,7 @@ TEST_F(SceneRenderTest, EveryKindOfThingDrawsWithoutGlErrors) {
     while (render::gl.GetError() != 0) {  // left over from earlier tests in this process
     }
     eng::SkinnedMeshRenderer* figure = addFigure({0.0f, 1.0f, 0.0f});
-    figure->entity().addComponent<eng::Animator>()->controller = "Animators/Stackman";
+    figure->entity().addComponent<eng::Animator>()->setController("Animators/Stackman");
     float x = -3.0f;
     for (const std::string& kind : eng::meshKinds()) {
         eng::Entity* e = world->createEntity(kind);

@@ -69,7 +69,7 @@ protected:
     Animator* spawn(const std::string& controller = "Animators/Test") {
         Entity* e = content.world().createEntity("Figure");
         auto* a = e->addComponent<Animator>();
-        a->controller = controller;
+        a->setController(controller);
         return a;
     }
 
@@ -92,11 +92,25 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateWithParameterDefaults) {
 TEST_F(AnimatorTest, ControllerSetAfterAddingTheComponentIsStillUsed) {
     Entity* e = content.world().createEntity("Late");
     auto* a = e->addComponent<Animator>();  // Awake runs before the field is set
-    a->controller = "Animators/Test";
+    a->setController("Animators/Test");
     a->setBool("Run", true);
     content.steps(1, kDt);
     EXPECT_EQ(a->currentStateName(), "Run");
     EXPECT_TRUE(content.logs.empty());
+}
+
+TEST_F(AnimatorTest, ANewControllerPathResetsStateAndParametersTheSamePathKeepsThem) {
+    content.write("Animators/Other", kController);
+    Animator* a = spawn();
+    a->setBool("Run", true);
+    content.steps(1, kDt);
+    a->setController("Animators/Test");  // unchanged: keeps playing
+    EXPECT_EQ(a->currentStateName(), "Run");
+    EXPECT_TRUE(a->getBool("Run"));
+    a->setController("Animators/Other");
+    EXPECT_EQ(a->controller(), "Animators/Other");
+    EXPECT_EQ(a->currentStateName(), "Idle");
+    EXPECT_FALSE(a->getBool("Run"));
 }
 
 TEST_F(AnimatorTest, BoolConditionsSwitchOnTheNextAnimationStepBothWays) {

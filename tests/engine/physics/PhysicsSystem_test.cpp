@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -342,6 +343,57 @@ TEST(PhysicsScene, RigidbodyFieldsLoadByName) {
     EXPECT_TRUE(rb->isKinematic);
     EXPECT_EQ(rb->constraints, eng::RigidbodyConstraints::FreezeRotation);
     EXPECT_EQ(e->getComponent<Collider>()->attachedRigidbody(), rb);
+}
+
+}  // namespace
+
+namespace {
+
+// Solids moved by their transforms by the hundred (a crowd) stay out of the dynamics world until a
+// dynamic body comes within reach; a body thrown at one still collides with it.
+TEST_F(PhysicsWorld, StaticSolidsJoinTheDynamicsWorldOnlyNearADynamicBody) {
+    std::vector<Entity*> crowd;
+    for (int i = 0; i < 40; ++i) crowd.push_back(box("S" + std::to_string(i), {0, 0, 20.0f + 0.3f * i}, glm::vec3(0.2f), false));
+    frames(3);
+    EXPECT_EQ(world.system<eng::PhysicsSystem>().rigidSpace().objectCount(), 0u);
+
+    Entity* ball = world.createEntity("Ball");
+    ball->addComponent<eng::SphereCollider>()->radius = 0.25f;
+    auto* rb = ball->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    ball->addComponent<PhysicsProbe>();
+    frames();
+    EXPECT_EQ(world.system<eng::PhysicsSystem>().rigidSpace().objectCount(), 1u);  // nothing within reach
+
+    for (Entity* s : crowd) moveBy(s, {0, 0, -18.0f});  // the file runs up to the ball
+    rb->setVelocity({0, 0, 10});
+    Log all;
+    for (int i = 0; i < 30; ++i) {
+        for (Entity* s : crowd) moveBy(s, {0, 0, 0.01f});
+        const Log step = frames();
+        all.insert(all.end(), step.begin(), step.end());
+    }
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0], "Ball*S0");
+    const size_t inWorld = world.system<eng::PhysicsSystem>().rigidSpace().objectCount();
+    EXPECT_GT(inWorld, 1u);
+    EXPECT_LT(inWorld, 1u + crowd.size());  // only those near the ball
+}
+
+TEST_F(PhysicsWorld, VolumesOfOnePairGroupNeverPairButMeetEverythingElse) {
+    Entity* a = member("A", {0, 0, 0});
+    Entity* b = member("B", {0, 0, 0.05f});
+    Entity* c = box("C", {0, 0, 0.1f}, glm::vec3(0.2f, 0.5f, 0.2f), false);
+    for (Entity* e : {a, b, c}) {
+        e->getComponent<BoxCollider>()->pairGroup = "crowd";
+        e->getComponent<BoxCollider>()->setEnabled(false);  // the group is read when enabled
+        e->getComponent<BoxCollider>()->setEnabled(true);
+    }
+    box("Gate", {0, 0, 0}, {2, 1, 0.2f});
+    Log log = frames();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"A+Gate", "B+Gate", "C+Gate", "Gate+A", "Gate+B", "Gate+C"}));
+    EXPECT_EQ(world.system<eng::PhysicsSystem>().triggerSpace().pairCount(), 3u);
 }
 
 }  // namespace

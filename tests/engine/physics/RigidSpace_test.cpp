@@ -214,3 +214,53 @@ TEST(RigidSpace, AbsurdSettingsFallBack) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A box dropped on a floor comes to rest and sleeps; whatever takes its support away, moves a solid
+// into it or pushes it wakes it.
+class RigidSpaceSleep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BodySettings s;
+        box = space.addBody(s, {0, 0.6f, 0}, kIdentity, {WorldShape::box({0, 0, 0}, kIdentity, glm::vec3(0.5f))});
+        for (int i = 0; i < 200 && space.awake(box); ++i) space.step(kDt);  // Bullet waits 2 s of rest
+        ASSERT_FALSE(space.awake(box));
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) space.step(kDt);
+    }
+
+    RigidSpace space{kDt};
+    Id floor = space.addStatic(WorldShape::box({0, -0.5f, 0}, kIdentity, glm::vec3(5, 0.5f, 5)));
+    Id box = 0;
+};
+
+TEST_F(RigidSpaceSleep, ASleepingBodyStaysPutUntilItsFloorIsRemoved) {
+    const glm::vec3 rest = space.position(box);
+    steps(10);
+    EXPECT_EQ(space.position(box), rest);
+    space.remove(floor);
+    steps(10);
+    EXPECT_TRUE(space.awake(box));
+    EXPECT_LT(space.position(box).y, rest.y - 0.1f);
+}
+
+TEST_F(RigidSpaceSleep, MovingAStaticSolidIntoItOrPushingItWakesIt) {
+    const Id wall = space.addStatic(WorldShape::box({3, 0.5f, 0}, kIdentity, glm::vec3(0.5f)));
+    steps(1);
+    EXPECT_FALSE(space.awake(box));  // too far to matter
+    space.setPose(wall, {0.9f, 0.5f, 0}, kIdentity);
+    steps(1);
+    EXPECT_TRUE(space.awake(box));
+    for (int i = 0; i < 300 && space.awake(box); ++i) steps(1);
+    ASSERT_FALSE(space.awake(box));
+    space.addForce(box, {0, 0, 50}, ForceMode::Impulse);
+    steps(1);
+    EXPECT_TRUE(space.awake(box));
+    EXPECT_GT(space.velocity(box).z, 1.0f);
+}
+
+}  // namespace
+}  // namespace eng

@@ -27,7 +27,7 @@ protected:
         eng::Entity* enemy = run->world().createEntity(name);
         enemy->setTag(Tag::HordeEnemy);
         eng::Animator* animator = enemy->addComponent<eng::Animator>();
-        animator->controller = "Animators/Stackman";
+        animator->setController("Animators/Stackman");
         return animator;
     }
     std::unique_ptr<GameRun> run;
