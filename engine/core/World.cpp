@@ -49,10 +49,12 @@ World::~World() {
         Entity* e = entityAt(id);
         if (e && !e->transform().parent()) destroyNow(*e);
     }
-    for (auto& r : routines_) {
-        if (r.handle) r.handle.destroy();
-    }
+    // Destroying a frame runs its locals' destructors, which may touch the list: empty it first.
+    std::vector<std::unique_ptr<RoutineEntry>> routines = std::move(routines_);
     routines_.clear();
+    for (auto& r : routines) {
+        if (r->handle) r->handle.destroy();
+    }
     systems_.clear();
     systemOrder_.clear();
     entitySlots_.clear();
@@ -462,34 +464,36 @@ void World::endOfFrame() {
 RoutineId World::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
-    RoutineEntry entry{nextRoutineId_++, owner.id(), owner.routineEpoch_, h, time_.frameCount};
+    const RoutineId id = nextRoutineId_++;
+    const ObjectId ownerId = owner.id();
+    const uint64_t epoch = owner.routineEpoch_;
     // Runs at once up to its first suspension, like a plain call.
     h.resume();
     if (h.promise().failed) log("routine of " + owner.typeName() + " on '" + owner.name() + "' failed and stopped");
     if (h.done()) {
         h.destroy();
-        return entry.id;
+        return id;
     }
-    entry.suspendedFrame = inStep_ ? time_.frameCount : time_.frameCount - 1;
-    routines_.push_back(entry);
-    return entry.id;
+    const int64_t suspendedFrame = inStep_ ? time_.frameCount : time_.frameCount - 1;
+    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{id, ownerId, epoch, h, suspendedFrame}));
+    return id;
 }
 
 void World::stopRoutine(RoutineId id) {
     for (auto& r : routines_) {
-        if (r.id == id) r.stopped = true;
+        if (r->id == id) r->stopped = true;
     }
 }
 
 void World::stopRoutinesOf(const Component& owner) {
     for (auto& r : routines_) {
-        if (r.owner == owner.id()) r.stopped = true;
+        if (r->owner == owner.id()) r->stopped = true;
     }
 }
 
 bool World::routineRunning(RoutineId id) const {
     for (const auto& r : routines_) {
-        if (r.id == id) return !r.stopped && !r.handle.done();
+        if (r->id == id) return !r->stopped && !r->handle.done();
     }
     return false;
 }
@@ -519,16 +523,22 @@ bool World::resumeRoutine(RoutineEntry& r) {
 
 void World::runRoutines() {
     // Index loop: routines started while this runs are appended and wait for the next frame.
+    // Each entry is held by pointer, so the list may grow while one of them runs.
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!resumeRoutine(routines_[i])) routines_[i].stopped = true;
+        RoutineEntry& r = *routines_[i];
+        if (!resumeRoutine(r)) r.stopped = true;
     }
-    auto it = std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& r) {
-        if (!r.stopped) return false;
-        if (r.handle) r.handle.destroy();
-        return true;
-    });
+    // Take the finished ones out before destroying their frames, whose destructors may
+    // start or stop routines.
+    auto it = std::stable_partition(routines_.begin(), routines_.end(),
+                                    [](const std::unique_ptr<RoutineEntry>& r) { return !r->stopped; });
+    std::vector<std::unique_ptr<RoutineEntry>> finished(std::make_move_iterator(it),
+                                                        std::make_move_iterator(routines_.end()));
     routines_.erase(it, routines_.end());
+    for (auto& r : finished) {
+        if (r->handle) r->handle.destroy();
+    }
 }
 
 void World::invoke(Component& owner, const std::string& operation, float delay) {

@@ -222,7 +222,9 @@ private:
     std::vector<ObjectId> pendingComponentDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
 
-    std::vector<RoutineEntry> routines_;
+    // Entries live on the heap: a resumed routine may start or stop routines, which must not
+    // move the entry being resumed.
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutineId_ = 1;
     std::vector<InvokeEntry> invokes_;
     uint64_t invokeSeq_ = 0;

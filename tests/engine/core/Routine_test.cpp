@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ public:
         co_await eng::NextFrame{};
         log.push_back("after frame");
     }
+    // Once resumed, starts many routines (growing the routine list under the one running)
+    // and stops the one it was given.
+    eng::Routine spawner(int count, eng::RoutineId victim) {
+        co_await eng::NextFrame{};
+        for (int i = 0; i < count; ++i) spawned.push_back(startRoutine(ticks()));
+        stopRoutine(victim);
+        log.push_back("spawned");
+        co_await eng::NextFrame{};
+        log.push_back("spawner again");
+    }
+    std::vector<eng::RoutineId> spawned;
     eng::Routine ticks() {
         for (;;) {
             log.push_back("tick");
@@ -75,6 +87,26 @@ TEST(Routines, StopWithEntityNotWithDisabledComponent) {
     world.step(kFrame);  // destroyed at the end of this frame
     world.step(kFrame);  // no resume of a routine whose owner is gone (would crash under ASan)
     SUCCEED();
+}
+
+TEST(Routines, StartsAndStopsFromInsideARoutineKeepEveryRoutineIntact) {
+    eng::World world;
+    Worker* w = world.createEntity("w")->addComponent<Worker>();
+    Worker* other = world.createEntity("o")->addComponent<Worker>();
+    w->startRoutine(w->spawner(200, 0));
+    const eng::RoutineId victim = other->startRoutine(other->ticks());
+    w->startRoutine(w->spawner(1, victim));  // stops a routine that comes before it in the list
+    world.step(kFrame);
+    ASSERT_EQ(w->spawned.size(), 201u);
+    for (eng::RoutineId id : w->spawned) EXPECT_TRUE(world.routineRunning(id));
+    EXPECT_FALSE(world.routineRunning(victim));
+    auto count = [&](const std::string& what) { return std::count(w->log.begin(), w->log.end(), what); };
+    EXPECT_EQ(count("tick"), 201) << "each new routine ran once, up to its first wait";
+    EXPECT_EQ(count("spawned"), 2);
+    world.step(kFrame);
+    EXPECT_EQ(count("tick"), 402) << "and every one of them resumed the next frame";
+    EXPECT_EQ(count("spawner again"), 2);
+    EXPECT_EQ(other->log.size(), 2u) << "the stopped routine resumed once, before it was stopped, never after";
 }
 
 TEST(DelayedCalls, RunByNameOnceAndStopWithOwner) {
