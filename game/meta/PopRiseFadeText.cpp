@@ -4,29 +4,26 @@
 #include "engine/ui/Text.h"
 #include "game/meta/TextAlphaTween.h"
 
-float PopRiseFadeText::play(eng::Component& owner, const eng::Ref<eng::Text>& text) const {
-    eng::tween::kill(&owner.entity());  // a showing cut short must not play on into this one
-    tweenTextAlpha(text, flashAlpha, flashSeconds);
-    eng::Transform& t = owner.transform();
-    const float startY = t.position().y;
-    const glm::vec3 rest = t.localScale();
-    t.setLocalScale(glm::vec3(0.0f));
-    const eng::Ref<eng::Component> self(&owner);
-    const eng::EntityRef shown(&owner.entity());
-    auto pop = eng::tween::scaleTo(shown, rest, popSeconds);
-    if (shrinkSeconds > 0.0f) {
-        const float shrink = shrinkSeconds;
-        pop.onComplete([self, shown, shrink] {
-            if (self) eng::tween::scaleTo(shown, 0.0f, shrink);
+void PopRiseFadeText::OnEnable() {
+    eng::tween::kill(&entity());  // a showing cut short must not play on into this one
+    txt = textOnChild_ ? getComponentInChildren<eng::Text>() : getComponent<eng::Text>();
+    _Rect = &entity();
+    tweenTextAlpha(txt, motion_.flashAlpha, motion_.flashSeconds);
+    yPos = transform().position().y;
+    const glm::vec3 rest = transform().localScale();
+    transform().setLocalScale(glm::vec3(0.0f));
+    const eng::Ref<PopRiseFadeText> self(this);
+    auto pop = eng::tween::scaleTo(_Rect, rest, motion_.popSeconds);
+    if (motion_.shrinkSeconds > 0.0f) {
+        pop.onComplete([self] {
+            if (self) eng::tween::scaleTo(self->_Rect, 0.0f, self->motion_.shrinkSeconds);
         });
     }
-    const float back = returnSeconds;
-    eng::tween::localMoveY(shown, startY + rise, riseSeconds).onComplete([self, shown, startY, back] {
+    eng::tween::localMoveY(_Rect, yPos + motion_.rise, motion_.riseSeconds).onComplete([self] {
         if (!self) return;
-        eng::tween::localMoveY(shown, startY, back).onComplete([self] {
+        eng::tween::localMoveY(self->_Rect, self->yPos, self->motion_.returnSeconds).onComplete([self] {
             if (self) self->entity().setActive(false);
         });
     });
-    tweenTextAlpha(text, 0.0f, fadeSeconds);
-    return startY;
+    tweenTextAlpha(txt, 0.0f, motion_.fadeSeconds);
 }
