@@ -10,7 +10,7 @@ namespace eng {
 const std::vector<std::string>& meshKinds() {
     static const std::vector<std::string> kinds = {"box",  "sphere", "capsule", "cylinder", "plane",
                                                    "ramp", "ring",   "blade",   "spike",    "turret",
-                                                   "bus",  "panel",  "endblock", "stickman"};
+                                                   "bus",  "panel",  "endblock", "stickman", "warning"};
     return kinds;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 class PlacementBehaviour;
@@ -20,6 +21,9 @@ public:
 
     // A crowd member entered an "EventArea": the marker goes off and becomes the last area entered.
     static void OnMemberEntersEventArea(PlacementBehaviour& member, eng::Collider& area);
+    // Sends the analytics event named by the recorded area's code, with the level number; nothing
+    // when no area is recorded (or the area carries no code).
+    void TriggerFailAreaEvent();
 
     void Awake() override;
     void OnDestroy() override;

@@ -66,6 +66,16 @@ MeshData bus() {
     return m;
 }
 
+// A turret's warning sign: a triangular plate in the x-y plane with a dark "!" on both faces.
+MeshData warningSign() {
+    MeshData m = prim::prism({{-0.5f, -0.433f}, {0.0f, 0.433f}, {0.5f, -0.433f}}, 0.08f);
+    for (float side : {-1.0f, 1.0f}) {
+        m.append(prim::box({0.045f, 0.16f, 0.01f}), at({0, 0.02f, side * 0.05f}), -1.0f, Tone::Dark);
+        m.append(prim::box({0.045f, 0.045f, 0.01f}), at({0, -0.27f, side * 0.05f}), -1.0f, Tone::Dark);
+    }
+    return m;
+}
+
 // A gate panel: a thin slab with rounded edges.
 MeshData panel() { return prim::roundedBox({0.5f, 0.5f, 0.05f}, 0.04f, 1); }
 
@@ -88,6 +98,7 @@ MeshData ShapeLibrary::unitShape(const std::string& kind) {
     if (kind == "turret") return fitUnitBox(turret());
     if (kind == "bus") return fitUnitBox(bus());
     if (kind == "panel") return fitUnitBox(panel());
+    if (kind == "warning") return fitUnitBox(warningSign());
     if (kind == "endblock") return endBlock();
     if (kind == "capsule") return capsuleOfSize(glm::vec3(1.0f, 2.0f, 1.0f));
     return prim::box(glm::vec3(0.5f));

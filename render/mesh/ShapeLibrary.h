@@ -11,7 +11,7 @@
 namespace render {
 
 // The meshes of the track's shapes by mesh kind ("box", "ramp", "ring", "blade", "spike",
-// "turret", "bus", "panel", "endblock", ...), built in code once and kept on the GPU.
+// "turret", "bus", "panel", "endblock", "warning", ...), built in code once and kept on the GPU.
 // Every shape fills the box from -0.5 to 0.5 on each axis, so a renderer's `size` scales it to
 // its bounding box; a capsule is built for its size instead, so its ends stay round.
 class ShapeLibrary {

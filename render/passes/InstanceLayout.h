@@ -15,7 +15,9 @@ struct InstanceHeader {
 constexpr int kFirstInstanceAttribute = 3;
 constexpr int kTexelsPerMatrix = 3;
 
-// Shading modes (params.y).
-enum Mode { Toon = 0, Checker = 1, Unlit = 2 };
+// Shading modes (params.y). PatternFirst + n is toon shading with colour-blind pattern n (0 stripes,
+// 1 dots, 2 chevrons, 3 checks, 4 waves) drawn over the colour, params.z being the pattern's cell size.
+enum Mode { Toon = 0, Checker = 1, Unlit = 2, PatternFirst = 3 };
+constexpr int kPatternCount = 5;
 
 }  // namespace render::layout

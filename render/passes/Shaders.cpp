@@ -95,6 +95,22 @@ void main() {
         float k = mod(floor(world.x / cell) + floor(world.z / cell), 2.0);
         base *= mix(1.0, 0.84, k);
     }
+    if (mode >= 3) {
+        // Colour-blind pattern in the plane the surface faces, lighter on dark colours.
+        vec3 an = abs(v_normalMode.xyz);
+        vec2 uv = an.y > 0.6 ? world.xz : (an.z >= an.x ? world.xy : world.zy);
+        vec2 q = uv / max(v_worldCell.w, 0.005);
+        float k;
+        int p = mode - 3;
+        if (p == 0) k = step(0.5, fract((q.x + q.y) * 0.5));
+        else if (p == 1) k = 1.0 - step(0.28, length(fract(q) - 0.5));
+        else if (p == 2) k = step(0.5, fract(q.y + abs(fract(q.x) - 0.5)));
+        else if (p == 3) k = mod(floor(q.x * 2.0) + floor(q.y * 2.0), 2.0);
+        else k = step(0.5, fract(q.y + 0.25 * sin(q.x * 6.2831853)));
+        float lum = dot(base, vec3(0.3, 0.55, 0.15));
+        vec3 ink = lum < 0.45 ? mix(base, vec3(1.0), 0.45) : base * 0.55;
+        base = mix(base, ink, k);
+    }
     vec3 toEye = u_cameraPos - world;
     float dist = length(toEye);
     vec3 color;

@@ -28,6 +28,8 @@ const glm::vec4 kDefaultOutline(0.07f, 0.07f, 0.11f, 1.0f);
 // "_Outline" is authored as 12 for a shown outline: that is 12 x this share of a figure's
 // height (or of a world unit, for shapes).
 constexpr float kOutlineUnit = 0.0022f;
+// World size of one cell of a colour pattern, unless the material gives "_PatternSize".
+constexpr float kPatternCell = 0.22f;
 
 glm::mat4 entityMatrix(const eng::Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
@@ -63,6 +65,15 @@ Surface surfaceOf(const eng::Renderer& renderer, const glm::vec4& tint) {
     } else if (shader == "missing") {
         s.mode = layout::Unlit;
         s.color = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
+    }
+    // A colour's pattern for players who cannot tell the colours apart ("_Pattern" 1.., 0 none).
+    if (s.mode != layout::Unlit && m->hasFloat("_Pattern")) {
+        const int pattern = static_cast<int>(m->getFloat("_Pattern") + 0.5f);
+        if (pattern >= 1 && pattern <= layout::kPatternCount) {
+            s.mode = static_cast<layout::Mode>(layout::PatternFirst + pattern - 1);
+            s.checkerSize = m->hasFloat("_PatternSize") ? std::max(0.005f, m->getFloat("_PatternSize")) : kPatternCell;
+            s.plain = false;
+        }
     }
     return s;
 }

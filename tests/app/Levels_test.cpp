@@ -1,6 +1,7 @@
 // Plays the seventeen levels from the boot scene in the simulator: every level loads cleanly and spawns
 // its own template, level 1 is finished without steering, every level is finished along its intended
-// line, and steering hard into the hazards fails a level. The simulator runs of one test start
+// line, steering hard into the hazards fails a level, and level 4 shows its paint gates, turrets,
+// colour-group doubling and clash zone. The simulator runs of one test start
 // together and are waited for, so the whole file takes about as long as its longest run.
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLevels = 17;
-constexpr double kSeconds = 34.0;     // the longest level is finished along its line after about 31 s
+constexpr double kSeconds = 40.0;     // the longest level is finished along its line after about 34 s
 constexpr double kPlayStarts = 0.5;   // the touch that starts play
 constexpr double kRunSpeed = 4.2;     // the crowd's standard forward speed, units per second
 constexpr double kPixelsPerUnit = 240.0;  // a drag moves the leader 1/240 unit per pixel at 60 frames a second
@@ -157,7 +158,7 @@ TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
         {1, {{39, 1}}, {}},
         {2, {{16, 1}, {26, -1}, {38.5, 0.35}, {47, -1}}, {}},
         {3, {{18.5, -1}, {26, 0.35}, {36, 1}, {46, -0.35}}, {}},
-        {4, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}}, {}},
+        {4, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}}, {}},
         {5, {{7.5, 0.35}, {16.5, -1}, {50.5, 0.35}, {65, 0}}, {}},
         {6, {{5, -1}, {30, 1}, {48, 0.7}}, {}},
         {7, {{14, -0.7}, {25.5, -1}, {50.5, -0.7}, {57, 1}, {65, -1}}, {}},
@@ -169,7 +170,7 @@ TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
         {13, {{14, -0.7}, {24, 1}, {44, -1}, {68, 0.35}}, {}},
         {14, {{7.5, 0.35}, {24.5, -1}, {39, 1}, {49, 0}, {60.5, -1}, {99, 0.7}}, {}},
         {15, {{20.5, -1}, {34, 1}, {42, -0.35}, {52.5, 1}, {58, -0.35}, {68.5, 1}, {91, -0.7}}, {}},
-        {16, {{7.5, 0.35}, {24.5, -1}, {30, 0.35}, {43, -1}, {68, 0.35}, {78.5, -1}, {85, 0.7}, {93, -1}}, {}},
+        {16, {{7.5, 0.35}, {24.5, -1}, {30, 0.35}, {43, -1}, {68, 0.35}, {78.5, -1}, {85, 0.7}, {93, -1}, {108, -0.5}}, {}},
         {17, {{16.5, 1}, {48.5, -1}, {82.5, 0.35}, {91.5, -1}}, {}},
     };
     ASSERT_EQ(static_cast<int>(runs.size()), kLevels);
@@ -181,6 +182,58 @@ TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
         EXPECT_FALSE(run.failed());
         EXPECT_GT(run.crowdAtEnd(), 0) << "with members left";
     }
+}
+
+TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
+    // Level 4 ends with two paint gates (yellow, then blue), a two-area colour group (red left, blue
+    // right) and a clash zone of ten enemies. Along its line the crowd takes the blue lane; steered left
+    // instead, it runs through the red area.
+    const std::vector<Waypoint> blueLane{{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}};
+    std::vector<Waypoint> redLane = blueLane;
+    redLane.back().x = -1.2;
+    std::vector<LevelRun> runs{{4, blueLane, {}}, {4, redLane, {}}};
+    play(runs);
+    for (const LevelRun& run : runs) {
+        SCOPED_TRACE(&run == &runs[0] ? "blue lane" : "red lane");
+        std::vector<int> patterns;
+        for (const json& r : run.records)
+            if (r.value("kind", "") == "colour") patterns.push_back(r.value("pattern", 0));
+        EXPECT_EQ(patterns, (std::vector<int>{4, 2})) << "yellow (checks), then blue (dots)";
+    }
+
+    const LevelRun& right = runs[0];
+    EXPECT_FALSE(right.has("kill")) << "nobody in the other colour's area";
+    const json* exit = right.first("colourexit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->value("right", false));
+    const int reward = exit->value("reward", 0);
+    EXPECT_GT(reward, 5);
+    EXPECT_EQ(exit->value("crowd", 0), 2 * reward) << "the crowd doubled";
+    const json* enter = right.first("horde");
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->value("op", ""), "enter");
+    EXPECT_EQ(enter->value("enemies", 0), 10);
+    const json* end = nullptr;
+    for (const json& r : right.records)
+        if (r.value("kind", "") == "horde" && r.value("op", "") == "end") end = &r;
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->value("crowd", 0), enter->value("crowd", 0) - 10) << "one member for one enemy";
+    EXPECT_TRUE(right.completed());
+    EXPECT_EQ(right.crowdAtEnd(), end->value("crowd", 0));
+
+    const LevelRun& wrong = runs[1];
+    int kills = 0;
+    for (const json& r : wrong.records) {
+        if (r.value("kind", "") != "kill") continue;
+        ++kills;
+        EXPECT_EQ(r.value("shots", 0), 2) << "both turrets of the section fire";
+    }
+    EXPECT_GT(kills, 5);
+    EXPECT_FALSE(wrong.has("colourexit", "") && wrong.first("colourexit")->value("reward", 0) > 0);
+    EXPECT_TRUE(wrong.failed());
+    const json* areaEvent = wrong.first("analytics", "color_area_two");
+    ASSERT_NE(areaEvent, nullptr) << "the failure names the colour area";
+    EXPECT_EQ(areaEvent->value("level", 0), 4);
 }
 
 TEST_F(LevelRuns, SteeringHardIntoTheHazardsFailsALevel) {

@@ -361,6 +361,39 @@ TEST_F(SceneRenderTest, GroundLikeSlabsAreCheckeredOthersPlain) {
     }
 }
 
+// Colour areas and paint gates carry their colour's pattern ("_Pattern" 1 to 5) for players who cannot
+// tell the colours apart: every pattern breaks the plain surface up; none leaves it plain.
+TEST_F(SceneRenderTest, AColoursPatternShowsOverItsSurface) {
+    camera->transform().setPosition({0.0f, 6.0f, -4.0f});
+    camera->transform().setEulerAngles({50.0f, 0.0f, 0.0f});
+    for (int pattern = 0; pattern <= 5; ++pattern) {
+        eng::Entity* e = world->createEntity("Area");
+        e->transform().setPosition({0.0f, 0.0f, 2.0f});
+        auto* mesh = e->addComponent<eng::MeshRenderer>();
+        mesh->size = {3.0f, 0.02f, 3.0f};
+        auto material = std::make_shared<eng::Material>("Area", "toon");
+        material->setColor({0.92f, 0.18f, 0.16f, 1.0f});
+        material->setFloat("_Pattern", static_cast<float>(pattern));
+        mesh->setMaterial(material);
+        const Picture p = draw();
+        int steps = 0;  // over a few rows a third of a cell apart, so dots are crossed too
+        for (float z : {1.93f, 2.0f, 2.07f, 2.14f}) {
+            const glm::ivec2 row = project({0.0f, 0.01f, z});
+            const int from = project({-1.3f, 0.01f, z}).x, to = project({1.3f, 0.01f, z}).x;
+            float previous = -1.0f;
+            for (int x = from; x <= to; ++x) {
+                const float l = render_test::luminance(p.at(x, row.y));
+                if (previous >= 0.0f && std::abs(l - previous) > 0.06f) ++steps;
+                previous = l;
+            }
+        }
+        if (pattern == 0) EXPECT_EQ(steps, 0);
+        else EXPECT_GE(steps, 2) << "pattern " << pattern;
+        world->destroy(e);
+        world->step(0.0f);
+    }
+}
+
 TEST_F(SceneRenderTest, EveryKindOfThingDrawsWithoutGlErrors) {
     // A browser's WebGL2 refuses what a desktop driver lets pass: any GL error is a fault.
     while (render::gl.GetError() != 0) {  // left over from earlier tests in this process

@@ -1,0 +1,4 @@
+#include "game/colour/ColorSelectBehaviour.h"
+
+void ColorSelectBehaviour::Describe(eng::TypeBuilder<ColorSelectBehaviour>&) {}
+ENG_REGISTER_COMPONENT(ColorSelectBehaviour);
