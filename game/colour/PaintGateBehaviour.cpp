@@ -24,6 +24,7 @@ void PaintGateBehaviour::OnMemberEnters(PlacementBehaviour& member, eng::Collide
     }
     eng::haptic(eng::HapticKind::RigidImpact);
     member.PunchScale();
+}
 
 void PaintGateBehaviour::Start() {
     if (!myMaterial) {
