@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/common/HostFolders.h"
-#include "engine/scene/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "app/common/GameSession.h"
 #include "app/common/ScreenSize.h"
 

@@ -1,6 +1,7 @@
 #include "app/web/WebStorage.h"
 
 #include <dirent.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace eng {

@@ -13,6 +13,10 @@ class Collider;
 class Collider2D;
 struct Collision;
 struct TypeInfo;
+// The binding builder a component class lists its fields and operations to in its `Describe`
+// (engine/core/TypeRegistry.h, included by the class's .cpp file).
+template <class T>
+class TypeBuilder;
 
 // Behaviour attached to an entity. The World calls the virtuals in the order written down in
 // engine/core/World.h ("Frame order"). Disabled components, and components of inactive

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/scene/Assets.h"
 
 namespace eng {
 

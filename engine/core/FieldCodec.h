@@ -12,39 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/core/LoadContext.h"
 
 namespace eng {
-
-class Entity;
-class World;
-class Assets;
-
-// Names a template (an entity prepared in advance) by its asset path, e.g. "Templates/Stackman".
-struct TemplateRef {
-    std::string path;
-    bool empty() const { return path.empty(); }
-    bool operator==(const TemplateRef&) const = default;
-};
-
-// State shared while one scene or template file is turned into entities: local ids, the
-// references to resolve once every entity exists, and the errors found.
-struct LoadContext {
-    std::string file;
-    std::string entityName;
-    std::string fieldName;
-    World* world = nullptr;
-    std::map<std::string, Entity*> localIds;
-    std::vector<std::function<void()>> fixups;
-    std::vector<std::string> errors;
-    void error(const std::string& what);
-    Entity* lookup(const std::string& id) const;
-    bool templateExists(const std::string& path) const;
-};
-
-// FieldCodec<T>::read fills `out` from JSON (false + error text on a wrong type);
-// write turns the value back into JSON. Specialise for new field types.
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {

@@ -1,5 +1,7 @@
 #include "engine/core/Haptics.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace eng {

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 
 namespace eng {
@@ -21,5 +23,7 @@ void log(const std::string& line) {
 void trace(const std::string& kind, nlohmann::json fields) {
     if (g_sink && g_sink->write) g_sink->write(kind, fields);
 }
+
+void trace(const std::string& kind) { trace(kind, nlohmann::json::object()); }
 
 }  // namespace eng

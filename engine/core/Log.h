@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -10,7 +10,8 @@ namespace eng {
 void log(const std::string& line);
 
 // One machine-readable record of the run (kind plus fields); the simulator writes these as JSON Lines.
-void trace(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+void trace(const std::string& kind, nlohmann::json fields);
+void trace(const std::string& kind);  // no fields
 
 // Where log lines and trace records go. The world installs one with simulated time and frame number.
 struct TraceSink {

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assets.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/Assets.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace eng {
 namespace {
@@ -228,30 +227,7 @@ std::vector<Entity*> World::findAllWithTag(const std::string& tag) const {
     return out;
 }
 
-Entity* World::instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
-                           Transform* parent) {
-    return SceneLoader::instantiate(*this, templ.path, &position, &rotation, parent);
-}
-
-Entity* World::instantiate(const TemplateRef& templ, Transform* parent) {
-    return SceneLoader::instantiate(*this, templ.path, nullptr, nullptr, parent);
-}
-
 void World::loadScene(const std::string& name) { pendingScene_ = name; }
-
-bool World::loadSceneNow(const std::string& name) {
-    std::string error;
-    const nlohmann::json* doc = assets_->json("Scenes/" + name, &error);
-    if (!doc) {
-        log("scene '" + name + "' cannot be loaded: " + error + "; the current scene stays");
-        return false;
-    }
-    unloadScene();
-    sceneName_ = name;
-    emitTrace("scene", {{"name", name}});
-    SceneLoader::loadScene(*this, "Scenes/" + name, *doc);
-    return true;
-}
 
 void World::unloadScene() {
     for (ObjectId id : std::vector<ObjectId>(entityOrder_)) {

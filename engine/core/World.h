@@ -7,15 +7,15 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace eng {

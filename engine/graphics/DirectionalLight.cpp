@@ -1,5 +1,6 @@
 #include "engine/graphics/DirectionalLight.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace eng {

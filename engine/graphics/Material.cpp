@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/graphics/MaterialLibrary.h"

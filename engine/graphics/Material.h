@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/LoadContext.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/MaterialLibrary.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/Assets.h"
 
 namespace eng {
 

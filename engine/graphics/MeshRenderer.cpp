@@ -1,5 +1,6 @@
 #include "engine/graphics/MeshRenderer.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/MeshKinds.h"
 
 namespace eng {

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
 namespace eng {

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/SpriteRenderer.h"
 
 namespace eng {

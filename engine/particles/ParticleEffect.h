@@ -5,7 +5,6 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/particles/Particle.h"
 
 namespace eng {

@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidSpace.h"
 #include "engine/physics/WorldShape.h"

@@ -1,9 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/scene/Assets.h"
 
 namespace eng {
 namespace {
@@ -86,7 +86,10 @@ struct Builder {
         }
     }
 
-    void addComponents(const json& desc, Entity& e) {
+    // Each well-formed entry of desc's "components" with its registered type; malformed entries
+    // and unknown types are errors, and the entry is skipped.
+    template <class OnEntry>
+    void forEachComponentEntry(const json& desc, OnEntry onEntry) {
         if (!desc.contains("components")) return;
         if (!desc["components"].is_array()) {
             ctx.fieldName = "components";
@@ -105,35 +108,31 @@ struct Builder {
                 ctx.error("unknown component type '" + type + "'");
                 continue;
             }
-            auto c = info->create();
-            Component* raw = c.get();
-            e.attach(std::move(c), false);
-            bindFields(*raw, *info, cs);
+            onEntry(cs, type, *info);
         }
     }
 
+    void addComponents(const json& desc, Entity& e) {
+        forEachComponentEntry(desc, [&](const json& cs, const std::string&, const TypeInfo& info) {
+            auto c = info.create();
+            Component* raw = c.get();
+            e.attach(std::move(c), false);
+            bindFields(*raw, info, cs);
+        });
+    }
+
+    // A template instance's entries override fields of the template's component of that type.
     void overrideComponents(const json& desc, Entity& e) {
-        if (!desc.contains("components") || !desc["components"].is_array()) return;
-        for (const auto& cs : desc["components"]) {
-            if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
-                ctx.error("a component entry needs a \"type\"");
-                continue;
-            }
-            std::string type = cs["type"].get<std::string>();
-            const TypeInfo* info = TypeRegistry::instance().find(type);
-            if (!info) {
-                ctx.error("unknown component type '" + type + "'");
-                continue;
-            }
+        forEachComponentEntry(desc, [&](const json& cs, const std::string& type, const TypeInfo& info) {
             Component* target = e.getComponentByTypeName(type);
             if (!target) {
                 // Not in the template: add it.
-                auto c = info->create();
+                auto c = info.create();
                 target = c.get();
                 e.attach(std::move(c), false);
             }
-            bindFields(*target, *info, cs);
-        }
+            bindFields(*target, info, cs);
+        });
     }
 
     Entity* build(const json& desc, Transform* parent) {

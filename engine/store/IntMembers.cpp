@@ -1,5 +1,7 @@
 #include "engine/store/IntMembers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/store/JsonMapping.h"
 

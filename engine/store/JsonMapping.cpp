@@ -1,5 +1,7 @@
 #include "engine/store/JsonMapping.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 namespace {
 

@@ -38,27 +38,23 @@ Entity* present(const TweenEntity& who, const char* what) {
     return e;
 }
 
-template <class T>
-TweenBuilder<T> valueTween(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, const T& end,
-                           float duration) {
+// Starts a Track on the entity's transform property (read, write) with the track's own arguments,
+// or logs `what` and gives an empty handle when the entity is missing.
+template <class Value, class Track, class T, class... Args>
+TweenBuilder<Value> startOn(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, float duration,
+                            Args&&... args) {
     Entity* e = present(who, what);
     if (!e) return {};
     EntityRef ref(e);
-    auto track = std::make_unique<ValueTrack<T>>(reader(ref, std::move(read)), writer(ref, std::move(write)), end);
-    return TweenBuilder<T>(detail::startTween(e, std::move(track), duration));
+    auto track = std::make_unique<Track>(reader(ref, std::move(read)), writer(ref, std::move(write)),
+                                         std::forward<Args>(args)...);
+    return TweenBuilder<Value>(detail::startTween(e, std::move(track), duration));
 }
 
-// One axis of a vector property.
-TweenBuilder<float> axisTween(const TweenEntity& who, const char* what, int axis, Read<glm::vec3> read,
-                              Write<glm::vec3> write, float end, float duration) {
-    return valueTween<float>(
-        who, what, [read, axis](const Transform& t) { return read(t)[axis]; },
-        [read, write, axis](Transform& t, const float& v) {
-            glm::vec3 p = read(t);
-            p[axis] = v;
-            write(t, p);
-        },
-        end, duration);
+template <class T>
+TweenBuilder<T> valueTween(const TweenEntity& who, const char* what, Read<T> read, Write<T> write, const T& end,
+                           float duration) {
+    return startOn<T, ValueTrack<T>>(who, what, std::move(read), std::move(write), duration, end);
 }
 
 glm::vec3 worldPosition(const Transform& t) { return t.position(); }
@@ -72,11 +68,30 @@ void setWorldRotation(Transform& t, const glm::quat& q) { t.setRotation(q); }
 glm::quat localRotation(const Transform& t) { return t.localRotation(); }
 void setLocalRotation(Transform& t, const glm::quat& q) { t.setLocalRotation(q); }
 
-// A tween of an entity with a track that is not a plain value (punch, jump, turn).
-template <class Track, class... Args>
-TweenBuilder<glm::vec3> trackTween(Entity* e, float duration, Args&&... args) {
-    auto track = std::make_unique<Track>(std::forward<Args>(args)...);
-    return TweenBuilder<glm::vec3>(detail::startTween(e, std::move(track), duration));
+// A vector property of a transform as the shortcuts name it in log lines, with its getter and setter.
+struct VectorProperty {
+    const char* name;
+    Read<glm::vec3> read;
+    Write<glm::vec3> write;
+};
+const VectorProperty kMove{"move", worldPosition, setWorldPosition};
+const VectorProperty kLocalMove{"local move", localPosition, setLocalPosition};
+const VectorProperty kScale{"scale", localScale, setLocalScale};
+
+// One axis (0 x, 1 y, 2 z) of a vector property.
+TweenBuilder<float> onAxis(const TweenEntity& who, const VectorProperty& property, int axis, float end,
+                           float duration) {
+    const std::string what = std::string(property.name) + " " + "xyz"[axis];
+    const Read<glm::vec3> read = property.read;
+    const Write<glm::vec3> write = property.write;
+    return valueTween<float>(
+        who, what.c_str(), [read, axis](const Transform& t) { return read(t)[axis]; },
+        [read, write, axis](Transform& t, const float& v) {
+            glm::vec3 p = read(t);
+            p[axis] = v;
+            write(t, p);
+        },
+        end, duration);
 }
 
 }  // namespace
@@ -87,24 +102,12 @@ TweenBuilder<glm::vec3> moveTo(TweenEntity entity, const glm::vec3& position, fl
 TweenBuilder<glm::vec3> localMoveTo(TweenEntity entity, const glm::vec3& position, float duration) {
     return valueTween<glm::vec3>(entity, "local move", localPosition, setLocalPosition, position, duration);
 }
-TweenBuilder<float> moveX(TweenEntity entity, float x, float duration) {
-    return axisTween(entity, "move x", 0, worldPosition, setWorldPosition, x, duration);
-}
-TweenBuilder<float> moveY(TweenEntity entity, float y, float duration) {
-    return axisTween(entity, "move y", 1, worldPosition, setWorldPosition, y, duration);
-}
-TweenBuilder<float> moveZ(TweenEntity entity, float z, float duration) {
-    return axisTween(entity, "move z", 2, worldPosition, setWorldPosition, z, duration);
-}
-TweenBuilder<float> localMoveX(TweenEntity entity, float x, float duration) {
-    return axisTween(entity, "local move x", 0, localPosition, setLocalPosition, x, duration);
-}
-TweenBuilder<float> localMoveY(TweenEntity entity, float y, float duration) {
-    return axisTween(entity, "local move y", 1, localPosition, setLocalPosition, y, duration);
-}
-TweenBuilder<float> localMoveZ(TweenEntity entity, float z, float duration) {
-    return axisTween(entity, "local move z", 2, localPosition, setLocalPosition, z, duration);
-}
+TweenBuilder<float> moveX(TweenEntity e, float x, float seconds) { return onAxis(e, kMove, 0, x, seconds); }
+TweenBuilder<float> moveY(TweenEntity e, float y, float seconds) { return onAxis(e, kMove, 1, y, seconds); }
+TweenBuilder<float> moveZ(TweenEntity e, float z, float seconds) { return onAxis(e, kMove, 2, z, seconds); }
+TweenBuilder<float> localMoveX(TweenEntity e, float x, float seconds) { return onAxis(e, kLocalMove, 0, x, seconds); }
+TweenBuilder<float> localMoveY(TweenEntity e, float y, float seconds) { return onAxis(e, kLocalMove, 1, y, seconds); }
+TweenBuilder<float> localMoveZ(TweenEntity e, float z, float seconds) { return onAxis(e, kLocalMove, 2, z, seconds); }
 
 TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, const glm::vec3& scale, float duration) {
     return valueTween<glm::vec3>(entity, "scale", localScale, setLocalScale, scale, duration);
@@ -112,15 +115,9 @@ TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, const glm::vec3& scale, floa
 TweenBuilder<glm::vec3> scaleTo(TweenEntity entity, float scale, float duration) {
     return scaleTo(entity, glm::vec3(scale), duration);
 }
-TweenBuilder<float> scaleX(TweenEntity entity, float x, float duration) {
-    return axisTween(entity, "scale x", 0, localScale, setLocalScale, x, duration);
-}
-TweenBuilder<float> scaleY(TweenEntity entity, float y, float duration) {
-    return axisTween(entity, "scale y", 1, localScale, setLocalScale, y, duration);
-}
-TweenBuilder<float> scaleZ(TweenEntity entity, float z, float duration) {
-    return axisTween(entity, "scale z", 2, localScale, setLocalScale, z, duration);
-}
+TweenBuilder<float> scaleX(TweenEntity e, float x, float seconds) { return onAxis(e, kScale, 0, x, seconds); }
+TweenBuilder<float> scaleY(TweenEntity e, float y, float seconds) { return onAxis(e, kScale, 1, y, seconds); }
+TweenBuilder<float> scaleZ(TweenEntity e, float z, float seconds) { return onAxis(e, kScale, 2, z, seconds); }
 
 TweenBuilder<glm::quat> rotateTo(TweenEntity entity, const glm::quat& rotation, float duration) {
     return valueTween<glm::quat>(entity, "rotate", worldRotation, setWorldRotation, glm::normalize(rotation), duration);
@@ -137,50 +134,33 @@ TweenBuilder<glm::quat> localRotateTo(TweenEntity entity, const glm::vec3& euler
 }
 
 TweenBuilder<glm::vec3> rotateBy(TweenEntity entity, const glm::vec3& eulerDegrees, float duration) {
-    Entity* e = present(entity, "turn");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<TurnTrack>(e, duration, reader<glm::quat>(ref, localRotation),
-                                 writer<glm::quat>(ref, setLocalRotation), eulerDegrees);
+    return startOn<glm::vec3, TurnTrack, glm::quat>(entity, "turn", localRotation, setLocalRotation, duration,
+                                                   eulerDegrees);
 }
 
 TweenBuilder<glm::vec3> punchPosition(TweenEntity entity, const glm::vec3& punch, float duration, float vibrato,
                                       float elasticity) {
-    Entity* e = present(entity, "position punch");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<PunchTrack>(e, duration, reader<glm::vec3>(ref, localPosition),
-                                  writer<glm::vec3>(ref, setLocalPosition), punch, punchSwings(vibrato, duration),
-                                  elasticity);
+    return startOn<glm::vec3, PunchTrack, glm::vec3>(entity, "position punch", localPosition, setLocalPosition,
+                                                     duration, punch, punchSwings(vibrato, duration), elasticity);
 }
 
 TweenBuilder<glm::vec3> punchScale(TweenEntity entity, const glm::vec3& punch, float duration, float vibrato,
                                    float elasticity) {
-    Entity* e = present(entity, "scale punch");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<PunchTrack>(e, duration, reader<glm::vec3>(ref, localScale),
-                                  writer<glm::vec3>(ref, setLocalScale), punch, punchSwings(vibrato, duration),
-                                  elasticity);
+    return startOn<glm::vec3, PunchTrack, glm::vec3>(entity, "scale punch", localScale, setLocalScale, duration,
+                                                     punch, punchSwings(vibrato, duration), elasticity);
 }
 
 TweenBuilder<glm::vec3> punchRotation(TweenEntity entity, const glm::vec3& punchDegrees, float duration,
                                       float vibrato, float elasticity) {
-    Entity* e = present(entity, "rotation punch");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<PunchRotationTrack>(e, duration, reader<glm::quat>(ref, localRotation),
-                                          writer<glm::quat>(ref, setLocalRotation), punchDegrees,
-                                          punchSwings(vibrato, duration), elasticity);
+    return startOn<glm::vec3, PunchRotationTrack, glm::quat>(entity, "rotation punch", localRotation,
+                                                             setLocalRotation, duration, punchDegrees,
+                                                             punchSwings(vibrato, duration), elasticity);
 }
 
 TweenBuilder<glm::vec3> jumpTo(TweenEntity entity, const glm::vec3& position, float jumpPower, int jumps,
                                float duration) {
-    Entity* e = present(entity, "jump");
-    if (!e) return {};
-    EntityRef ref(e);
-    return trackTween<JumpTrack>(e, duration, reader<glm::vec3>(ref, worldPosition),
-                                 writer<glm::vec3>(ref, setWorldPosition), position, jumpPower, jumps);
+    return startOn<glm::vec3, JumpTrack, glm::vec3>(entity, "jump", worldPosition, setWorldPosition, duration,
+                                                    position, jumpPower, jumps);
 }
 
 }  // namespace eng::tween

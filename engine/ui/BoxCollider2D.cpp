@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/BoxCollider2D.h"
 
 namespace eng {

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Handle.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
 
 namespace eng {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -69,6 +70,10 @@ bool FieldCodec<CanvasRenderMode>::read(const nlohmann::json& j, CanvasRenderMod
         return false;
     }
     return true;
+}
+
+nlohmann::json FieldCodec<CanvasRenderMode>::write(const CanvasRenderMode& v) {
+    return v == CanvasRenderMode::World ? "world" : "screen";
 }
 
 }  // namespace eng

@@ -2,8 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
 
 namespace eng {
 
@@ -44,7 +43,7 @@ public:
 template <>
 struct FieldCodec<CanvasRenderMode> {
     static bool read(const nlohmann::json& j, CanvasRenderMode& out, LoadContext&, std::string& err);
-    static nlohmann::json write(const CanvasRenderMode& v) { return v == CanvasRenderMode::World ? "world" : "screen"; }
+    static nlohmann::json write(const CanvasRenderMode& v);
 };
 
 }  // namespace eng

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/CircleCollider2D.h"
 
 #include <algorithm>

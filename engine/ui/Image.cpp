@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/ShownColor.h"
 
 namespace eng {

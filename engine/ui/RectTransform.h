@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Affine2D.h"
 #include "engine/ui/Rect2D.h"
 

@@ -1,10 +1,13 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/ShownColor.h"
 
 namespace eng {
 
 ENG_REGISTER_COMPONENT(Text);
+
+void Text::Describe(TypeBuilder<Text>& b) { describeTextFields(b); }
 
 glm::vec4 Text::shownColor() const { return shownColorOf(color); }
 

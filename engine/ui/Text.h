@@ -4,8 +4,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
 
 namespace eng {
 
@@ -16,7 +15,7 @@ enum class TextAlignV { Top = 0, Middle = 1, Bottom = 2 };
 // RectTransform on a canvas; WorldText is the variant placed in 3D at its entity.
 class Text : public Component {
 public:
-    static void Describe(TypeBuilder<Text>& b) { describeTextFields(b); }
+    static void Describe(TypeBuilder<Text>& b);
 
     std::string text;       // UTF-8
     float fontSize = 36.0f;  // canvas units for screen text, world units for WorldText

@@ -1,6 +1,7 @@
 #include "engine/ui/WorldText.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace eng {
 

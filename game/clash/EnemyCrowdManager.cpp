@@ -1,5 +1,6 @@
 #include "game/clash/EnemyCrowdManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/clash/HordeMechanic.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 
 // A simpler clash driver: spawns its enemies around itself on request and pulls both crowds
 // towards gathering points that close in every physics step, with no meeting test.

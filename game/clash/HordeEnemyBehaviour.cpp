@@ -2,6 +2,7 @@
 
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/particles/ParticleEffect.h"

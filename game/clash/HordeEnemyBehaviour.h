@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 
 // One enemy of a clash zone (tagged "HordeEnemy", a body with a collider): the first crowd member
 // it collides with dies with it.

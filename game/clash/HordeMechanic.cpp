@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/clash/HordeMechanic.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "game/colour/AreaColliderDisabler.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/colour/ColorGroupBehaviour.h"
 #include "game/colour/ColorSetManager.h"

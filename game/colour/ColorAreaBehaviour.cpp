@@ -1,5 +1,6 @@
 #include "game/colour/ColorAreaBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"

@@ -1,5 +1,6 @@
 #include "game/colour/ColorGroupBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/common/Vocabulary.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // The parent of a colour group's areas, turrets and exit trigger; switches the group off once the
 // crowd is through.

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/colour/ColorSelectBehaviour.h"
 
 void ColorSelectBehaviour::Describe(eng::TypeBuilder<ColorSelectBehaviour>&) {}

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A marker on entities of a colour group; it has no behaviour.
 class ColorSelectBehaviour : public eng::Component {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/tween/Tweens.h"

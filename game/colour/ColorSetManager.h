@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
 // Owns the material the whole crowd draws with (so one colour change recolours every member) and

@@ -1,5 +1,6 @@
 #include "game/colour/CrowdPatternBadge.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Renderer.h"
 #include "game/colour/ColorPalette.h"
 #include "game/colour/ColorSetManager.h"

@@ -2,7 +2,6 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A chip beside the crowd's count badge that shows the crowd's current colour with its pattern,
 // for players who cannot tell the colours apart. Hidden while patterns are turned off.

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/colour/FailEventBehaviour.h"
 
 void FailEventBehaviour::Describe(eng::TypeBuilder<FailEventBehaviour>& b) {

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // On an "EventArea" marker volume: the analytics event name of the colour area it marks.
 class FailEventBehaviour : public eng::Component {

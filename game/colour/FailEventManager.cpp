@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/colour/FailEventManager.h"
 
 #include "engine/core/Log.h"

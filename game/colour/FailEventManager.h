@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 class PlacementBehaviour;
 

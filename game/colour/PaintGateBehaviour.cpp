@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/colour/PaintGateBehaviour.h"
 
 #include "engine/core/Haptics.h"

@@ -2,7 +2,6 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
 class PlacementBehaviour;

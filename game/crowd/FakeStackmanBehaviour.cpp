@@ -1,5 +1,6 @@
 #include "game/crowd/FakeStackmanBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/crowd/LeaderClip.h"
 
 void FakeStackmanBehaviour::Start() {

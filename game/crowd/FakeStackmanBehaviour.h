@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // An extra figure inside a stackman, so one member looks like several; it joins the crowd's
 // animation in step at its first frame.

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/crowd/LerpFollower.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Makes its entity trail a target a little behind it, closing a fixed fraction of the gap each frame.
 class LerpFollower : public eng::Component {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Haptics.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"

@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/graphics/Material.h"
 
 // One stackman of the player's crowd: keeps its animation in step with the crowd, starts running

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"

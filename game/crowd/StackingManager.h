@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/ui/Text.h"
 
 // The roster of the player's crowd: the ordered list of living stackmen (element 0 leads, the rest

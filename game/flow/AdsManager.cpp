@@ -1,5 +1,6 @@
 #include "game/flow/AdsManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/flow/RemoteManager.h"
 #include "game/publisher/AdMediation.h"

@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 // Paces interstitial advertisements and starts the advertisement service. The first one created
 // registers and survives scene loads, so its timer runs across levels; copies made by later loads of

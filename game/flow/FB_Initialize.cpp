@@ -1,6 +1,7 @@
 #include "game/flow/FB_Initialize.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/publisher/SocialSdk.h"
 
 ENG_REGISTER_COMPONENT(FB_Initialize);

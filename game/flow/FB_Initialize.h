@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Starts the social network SDK when the level scene is created and reports the app's activation.
 class FB_Initialize : public eng::Component {

@@ -1,5 +1,6 @@
 #include "game/flow/FirstSceneLoad.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/flow/SceneManagement.h"
 
 ENG_REGISTER_COMPONENT(FirstSceneLoad);

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // The boot scene's only behaviour: hands over to the level scene at its first frame.
 class FirstSceneLoad : public eng::Component {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/EntityTweens.h"
 #include "game/common/LevelEvents.h"

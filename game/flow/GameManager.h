@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 // The level's lifecycle: its start report, whether the crowd is playing, and the two endings with their
 // panels and reports. Other subsystems end the level through CompleteLevel and FailLevel.

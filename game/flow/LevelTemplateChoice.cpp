@@ -1,7 +1,7 @@
 #include "game/flow/LevelTemplateChoice.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Assets.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/RemoteManager.h"
 

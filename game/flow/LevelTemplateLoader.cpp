@@ -4,9 +4,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/JsonMapping.h"
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/store/JsonMapping.h"
 #include "game/publisher/RemoteConfig.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/AiRemoteOptions.h"
 #include "game/flow/LevelOptions.h"
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/TypeRegistry.h"
 #include "game/flow/ProgressStores.h"
 
 ENG_REGISTER_COMPONENT(SaveManager);

@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 // The player's saved progress: money and the four upgrade levels. The values set on the entity are
 // the first run's; a save in the save store replaces them on creation.

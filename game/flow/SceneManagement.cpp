@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/LaunchOptions.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // The level number and its storage, and the level scene's loads. On creation it spawns the level
 // template of the stored level number and sends the level's attribution milestone.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/TypeRegistry.h"
 #include "game/flow/SceneManagement.h"
 
 ENG_REGISTER_COMPONENT(TextManager);

@@ -1,5 +1,6 @@
 #include "game/flow/TutorialStarter.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/common/Vocabulary.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Tutorial pin: every frame moves the entity tagged "TPlayer" onto this entity's position.
 class TutorialStarter : public eng::Component {

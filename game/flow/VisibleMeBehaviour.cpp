@@ -1,5 +1,6 @@
 #include "game/flow/VisibleMeBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/MeshRenderer.h"
 
 ENG_REGISTER_COMPONENT(VisibleMeBehaviour);

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Marks an entity of a level template that helps authoring but must not show in play: its mesh is
 // switched off at the first frame.

@@ -1,5 +1,6 @@
 #include "game/flow/playButton.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "game/common/LevelEvents.h"

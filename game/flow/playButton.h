@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // The start control: the player's first touch below the top fifth of the screen, away from the
 // screen controls, starts play (or the Space key, for desktop testing); traced as kind "play". The control

@@ -1,6 +1,7 @@
 #include "game/meta/PanelFadeAnimation.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A panel whose image fades in when it first appears.
 class PanelFadeAnimation : public eng::Component {

@@ -1,5 +1,6 @@
 #include "game/meta/RandomNameGenarator.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 

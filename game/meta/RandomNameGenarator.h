@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A screen text that shows a random enemy name.
 class RandomNameGenarator : public eng::Component {

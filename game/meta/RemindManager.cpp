@@ -1,6 +1,7 @@
 #include "game/meta/RemindManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"

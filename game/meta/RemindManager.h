@@ -5,9 +5,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 
 namespace eng {
 class Text;

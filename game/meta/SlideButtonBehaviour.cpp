@@ -1,6 +1,7 @@
 #include "game/meta/SlideButtonBehaviour.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"

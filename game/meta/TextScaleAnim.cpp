@@ -1,5 +1,6 @@
 #include "game/meta/TextScaleAnim.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/meta/TextAlphaTween.h"

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/meta/updatedAmountBehaviour.h"
 
 void updatedAmountBehaviour::Describe(eng::TypeBuilder<updatedAmountBehaviour>&) {}

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A marker on the entities that show an updated amount; it has no behaviour of its own.
 class updatedAmountBehaviour : public eng::Component {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/particles/ParticleEffect.h"

@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace eng {
 class Camera;

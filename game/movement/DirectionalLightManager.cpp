@@ -1,5 +1,6 @@
 #include "game/movement/DirectionalLightManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 void DirectionalLightManager::Awake() {

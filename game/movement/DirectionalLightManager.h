@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 // Sits on the scene's directional light and turns it for the level end.
 class DirectionalLightManager : public eng::Component {

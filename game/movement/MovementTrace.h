@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A QA aid for test tracks: writes a "crowd" trace record every `interval` seconds with the leader's
 // pose, the forward speed, the crowd's size and shown count, the follow pass, fly mode and the

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 class SnakeMovement;
 namespace eng {

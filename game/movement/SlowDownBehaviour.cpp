@@ -1,5 +1,6 @@
 #include "game/movement/SlowDownBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"

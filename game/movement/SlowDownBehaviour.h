@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A trigger volume near the level end: when the crowd arrives it closes up its file and the AI
 // crowd waiting at the arena is released.

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"

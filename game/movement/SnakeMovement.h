@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace eng {
 class Entity;

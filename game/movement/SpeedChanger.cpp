@@ -1,5 +1,6 @@
 #include "game/movement/SpeedChanger.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"
 #include "game/movement/PlayerMovement.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A trigger volume on the track that sets the crowd's forward speed when the first member arrives:
 // the turret sections' slow speed, or back to the standard speed.

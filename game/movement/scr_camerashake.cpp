@@ -1,6 +1,7 @@
 #include "game/movement/scr_camerashake.h"
 
 #include "engine/core/Haptics.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 void scr_camerashake::Awake() {

@@ -2,7 +2,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Shakes the camera's local position for as long as a shake duration runs; giving shakeDuration a
 // value above 0 starts a shake, and the camera returns exactly to where it rested.

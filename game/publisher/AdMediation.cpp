@@ -1,5 +1,7 @@
 #include "game/publisher/AdMediation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/publisher/PublisherRun.h"

@@ -1,5 +1,7 @@
 #include "game/publisher/AnalyticsRecord.h"
 
+#include <nlohmann/json.hpp>
+
 std::string AnalyticsRecord::cleanText(const std::string& text) {
     const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const nlohmann::json back = nlohmann::json::parse(quoted, nullptr, false);

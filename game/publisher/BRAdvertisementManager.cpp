@@ -1,6 +1,7 @@
 #include "game/publisher/BRAdvertisementManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/publisher/VantorCore.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/BRRewardedAdResult.h"
 #include "game/publisher/ServiceEvent.h"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/store/FileStore.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 QueueDelivery::QueueDelivery(RecordQueue& queue, std::string url, std::string label)

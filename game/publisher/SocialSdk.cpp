@@ -1,5 +1,7 @@
 #include "game/publisher/SocialSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "game/publisher/PublisherRun.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/Params.h"
 #include "game/publisher/QueueDelivery.h"

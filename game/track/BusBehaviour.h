@@ -1,8 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/graphics/Material.h"
 
 namespace eng {

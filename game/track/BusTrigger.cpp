@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"
 #include "game/movement/CameraFollow.h"

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/track/DroneBehaviour.h"
 
 void DroneBehaviour::Awake() { instance.claim(*this); }

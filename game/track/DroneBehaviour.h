@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/particles/ParticleEffect.h"
 
 // Holds the level end's drone and its muzzle flash for the crowd's finale; no behaviour of its own.

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/graphics/Material.h"
 
 class PlacementBehaviour;

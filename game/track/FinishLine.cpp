@@ -1,6 +1,7 @@
 #include "game/track/FinishLine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"

@@ -1,6 +1,7 @@
 #include "game/track/GiotingBehaviour.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 void GiotingBehaviour::Start() { DoGiotinAction(); }

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A guillotine of two blades that drop in turn, for as long as it exists. Each turn lasts 4 s: the
 // blade drops by 1 (1 s, in-elastic), stays down for 2 s and rises again (1 s). The blades carry the

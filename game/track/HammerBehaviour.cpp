@@ -1,6 +1,7 @@
 #include "game/track/HammerBehaviour.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 void HammerBehaviour::Start() {

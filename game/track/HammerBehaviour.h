@@ -2,7 +2,6 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/particles/ParticleEffect.h"
 
 // A hammer that smashes its head down onto the track and lifts it again for as long as it exists.

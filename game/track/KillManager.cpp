@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/colour/ColorAreaBehaviour.h"
@@ -76,7 +77,7 @@ bool KillManager::dropDeadHeads() {
     size_t dropped = 0;
     while (dropped < killList.size()) {
         PlacementBehaviour* head = killList[dropped].get();
-        if (head && !head->isDying()) break;
+        if (head && !head->isDying() && !head->entity().pendingDestroy()) break;
         ++dropped;
     }
     if (dropped > 0) killList.erase(killList.begin(), killList.begin() + static_cast<std::ptrdiff_t>(dropped));

@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
-#include "engine/core/TypeRegistry.h"
 
 class PlacementBehaviour;
 class ColorAreaBehaviour;
@@ -45,7 +44,7 @@ public:
     static void Describe(eng::TypeBuilder<KillManager>& b);
 
 private:
-    // Drops heads that are null, destroyed or dying; true when a live head is left.
+    // Drops heads that are null, destroyed, about to be destroyed or dying; true when a live head is left.
     bool dropDeadHeads();
     int shotsFired_ = 0;  // in the current step, for the trace
 };

@@ -1,6 +1,7 @@
 #include "game/track/LotsOfEnemyPrefabBehaviour.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 
 void LotsOfEnemyPrefabBehaviour::Start() { SetChildMaterials(); }

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/Material.h"
 
 // An enemy crowd on the track: gives every figure under it one colour at its first frame. A crowd

@@ -1,5 +1,6 @@
 #include "game/track/ObstacleMoveBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 void ObstacleMoveBehaviour::Start() {

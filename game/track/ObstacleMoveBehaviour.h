@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A block that slides across the track for as long as it exists: from wherever it stands to x = 0.8
 // (2 s), then back and forth between -0.8 and 0.8, 2 s each way, all linear. Its dangerous part

@@ -1,6 +1,7 @@
 #include "game/track/ObstacleStackGroup.h"
 
 #include "engine/core/Haptics.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"

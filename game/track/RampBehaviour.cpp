@@ -1,6 +1,7 @@
 #include "game/track/RampBehaviour.h"
 
 #include "engine/core/Haptics.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/Vocabulary.h"

@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace eng {
 class BoxCollider;

@@ -1,5 +1,6 @@
 #include "game/track/Rotator.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 void Rotator::Update() {

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Spins its entity about its own up axis, every frame, for as long as it exists.
 class Rotator : public eng::Component {

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "game/track/SphereObstaclaBehavior.h"
 
 void SphereObstaclaBehavior::Describe(eng::TypeBuilder<SphereObstaclaBehavior>&) {}

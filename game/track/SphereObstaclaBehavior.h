@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Marks a ball hazard in the level content; it has no data and no behaviour of its own.
 class SphereObstaclaBehavior : public eng::Component {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 void SpineObstacleBehaviour::Start() {

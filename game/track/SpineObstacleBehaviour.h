@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // A row of spikes that rise in a running wave: every 0.6 s the spike that is up sinks by 0.46 while
 // the next one in the list rises by 0.46, wrapping from the last spike to the first. The spikes carry

@@ -1,6 +1,7 @@
 #include "game/track/StageGateBehaviour.h"
 
 #include "engine/core/Haptics.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/physics/BoxCollider.h"

@@ -4,9 +4,8 @@
 //                   elements add members to the roster and take them out.
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 
 class PlacementBehaviour;
 

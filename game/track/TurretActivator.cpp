@@ -1,5 +1,6 @@
 #include "game/track/TurretActivator.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/common/Vocabulary.h"

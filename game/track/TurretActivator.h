@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // The entrance of a turret section (tagged "TurretActivator", with a trigger volume): the first
 // member in switches its two turrets on and slows the crowd to the colour-area speed; every

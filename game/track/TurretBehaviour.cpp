@@ -1,5 +1,6 @@
 #include "game/track/TurretBehaviour.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/Vocabulary.h"

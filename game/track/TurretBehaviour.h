@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/particles/ParticleEffect.h"
 
 // One turret guarding a colour area: scans while the kill queue is empty, and on each kill step

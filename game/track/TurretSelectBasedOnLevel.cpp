@@ -1,5 +1,6 @@
 #include "game/track/TurretSelectBasedOnLevel.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/flow/RemoteManager.h"
 #include "game/flow/SceneManagement.h"
 

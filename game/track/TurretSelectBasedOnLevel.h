@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 // Chooses which of a level's two guarded-area variants plays: the two-area one up to the level
 // given by remote tuning, the three-area one after it.

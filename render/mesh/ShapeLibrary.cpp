@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -111,20 +110,6 @@ MeshData ShapeLibrary::capsuleOfSize(const glm::vec3& size) {
     MeshData out;
     out.append(round, scaled({s.x / (2.0f * radius), 1.0f, s.z / (2.0f * radius)}));
     return out;
-}
-
-const GpuMesh& ShapeLibrary::mesh(const std::string& kind, const glm::vec3& size) {
-    std::string key = kind;
-    if (builtForSize(kind)) {
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%s/%.3f/%.3f/%.3f", kind.c_str(), size.x, size.y, size.z);
-        key = buffer;
-    }
-    auto it = meshes_.find(key);
-    if (it != meshes_.end()) return *it->second;
-    auto gpu = std::make_unique<GpuMesh>();
-    gpu->upload(builtForSize(kind) ? capsuleOfSize(size) : unitShape(kind));
-    return *meshes_.emplace(key, std::move(gpu)).first->second;
 }
 
 }  // namespace render

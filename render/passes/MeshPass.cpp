@@ -5,6 +5,7 @@
 #include <map>
 
 #include "render/gl/GlFunctions.h"
+#include "render/mesh/ShapeLibrary.h"
 #include "render/passes/InstanceLayout.h"
 #include "render/passes/Shaders.h"
 #include "render/stickman/StickmanRig.h"

@@ -7,9 +7,9 @@
 #include "render/gl/DataTexture.h"
 #include "render/gl/GpuMesh.h"
 #include "render/gl/ShaderProgram.h"
-#include "render/mesh/ShapeLibrary.h"
-#include "render/passes/InstanceLayout.h"
 #include "render/passes/FrameView.h"
+#include "render/passes/InstanceLayout.h"
+#include "render/passes/ShapeMeshes.h"
 #include "render/scene/FrameScene.h"
 #include "render/stickman/StickmanRig.h"
 
@@ -53,7 +53,7 @@ private:
     void drawBatches(ShaderProgram& program, bool outlines);
     void uploadHeaders();
 
-    ShapeLibrary shapes_;
+    ShapeMeshes shapes_;
     GpuMesh figureMeshes_[StickmanRig::kDetailLevels];
     ShaderProgram shaded_, outline_;
     DataTexture data_, transparentData_;

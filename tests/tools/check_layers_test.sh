@@ -63,7 +63,7 @@ FAIL render/gl/Planted.cpp "game/crowd/StackingManager.h"
 FAIL render/Planted.h "app/desktop/GlfwWindow.h"
 PASS game/flow/Planted.cpp "engine/core/World.h"
 PASS game/flow/Planted.cpp <nlohmann/json.hpp>
-PASS render/Planted.cpp "engine/scene/Assets.h"
+PASS render/Planted.cpp "engine/core/Assets.h"
 PASS render/gl/Planted.cpp <GLES3/gl3.h>
 CASES
 

@@ -1,6 +1,7 @@
 #include "app/desktop/net/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>

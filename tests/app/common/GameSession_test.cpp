@@ -1,5 +1,6 @@
 #include "app/common/GameSession.h"
 
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include <cstdlib>

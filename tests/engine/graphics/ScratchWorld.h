@@ -4,45 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace eng::test {
 
 class ScratchWorld {
 public:
-    ScratchWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "content-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        root_ = pattern;
-    }
-    ~ScratchWorld() {
-        world_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    ScratchWorld() = default;
     ScratchWorld(const ScratchWorld&) = delete;
     ScratchWorld& operator=(const ScratchWorld&) = delete;
 
     // Writes content/<assetPath>.json; do it before the world first reads that asset.
-    void write(const std::string& assetPath, const std::string& text) const {
-        std::filesystem::path file = std::filesystem::path(root_) / (assetPath + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    void write(const std::string& assetPath, const std::string& text) const { content_.write(assetPath, text); }
 
     // The world, created on first use with the given seed.
     World& world(uint64_t seed = 1) {
         if (!world_) {
-            WorldConfig config;
-            config.contentDir = root_;
-            config.seed = seed;
-            world_ = std::make_unique<World>(config);
+            world_ = testsupport::makeWorld(data_.path(), content_.dir(), seed);
             world_->setTraceOutput([this](const nlohmann::json& rec) {
                 if (rec.value("kind", std::string()) == "log") logs.push_back(rec.value("msg", std::string()));
             });
@@ -63,7 +48,8 @@ public:
     std::vector<std::string> logs;
 
 private:
-    std::string root_;
+    testsupport::TestContent content_;
+    testsupport::TempDir data_{"data-test"};
     std::unique_ptr<World> world_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/store/JsonMapping.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>

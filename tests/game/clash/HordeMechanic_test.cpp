@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/WorldText.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/Camera.h"
+
+#include <nlohmann/json.hpp>
 #include "tests/game/track/TurretTestScene.h"
 
 namespace {

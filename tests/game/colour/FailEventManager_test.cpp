@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/colour/FailEventManager.h"
+
+#include <nlohmann/json.hpp>
 #include "tests/game/track/TurretTestScene.h"
 
 namespace {

@@ -5,18 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/tween/TweenSystem.h"
 #include "game/colour/FailEventManager.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
@@ -25,13 +21,11 @@
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/track/KillManager.h"
+#include "tests/support/TestWorld.h"
 
 namespace crowdtest {
 
-inline std::string contentDir() {
-    const char* dir = std::getenv("GAME_CONTENT_DIR");
-    return dir && *dir ? dir : "content";
-}
+using testsupport::contentDir;
 
 // The crowd's scene: managers, a count text, the menu's lose panel, and `placed` stackmen in a
 // file along -z, `spacing` apart (far enough that neighbours' volumes never touch).
@@ -74,24 +68,8 @@ inline nlohmann::json crowdScene(int placed, int stackLevel, float spacing = 1.0
 // A world stepped at 60 frames a second.
 class CrowdTest : public ::testing::Test {
 protected:
-    CrowdTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crowd-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        dataDir_ = pattern;
-        eng::WorldConfig config;
-        config.contentDir = contentDir();
-        config.dataDir = dataDir_;
-        world_ = std::make_unique<eng::World>(config);
-        // As in a loaded level, the engine's services exist before the first physics step (the
-        // world cannot yet take a new service from inside a physics callback).
-        world_->system<eng::TweenSystem>();
-        world_->system<eng::ParticleSystem>();
-        world_->system<eng::AnimationSystem>();
-    }
-    ~CrowdTest() override {
-        world_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+    CrowdTest() : world_(testsupport::makeWorld(data_.path())) {
+        testsupport::addLevelServices(*world_);
     }
 
     eng::World& world() { return *world_; }
@@ -120,7 +98,7 @@ protected:
     eng::Entity* cameraTarget() { return CameraFollow::instance->target.get(); }
 
 private:
-    std::string dataDir_;
+    testsupport::TempDir data_{"crowd-test"};
     std::unique_ptr<eng::World> world_;
 };
 

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Assets.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/scene/Assets.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/FakeStackmanBehaviour.h"
 #include "tests/game/crowd/CrowdTestScene.h"

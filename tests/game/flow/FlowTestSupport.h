@@ -21,42 +21,19 @@
 #include "game/publisher/RemoteConfig.h"
 #include "game/publisher/ReviewManager.h"
 #include "game/publisher/SocialSdk.h"
+#include "tests/support/TestWorld.h"
 
 namespace flowtest {
 
-inline std::string contentDir() {
-    const char* dir = std::getenv("GAME_CONTENT_DIR");
-    return dir && *dir ? dir : "content";
-}
+using ::testsupport::contentDir;
 
-// A fresh folder under the system temp folder, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "flow-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// A scratch folder, removed with everything in it at the end of the test.
+using TempDir = ::testsupport::TempDir;
 
 // One run of the app: a world on the packaged content, stepped at 60 frames a second.
 class GameRun {
 public:
-    explicit GameRun(const std::string& dataDir) {
-        eng::WorldConfig config;
-        config.contentDir = contentDir();
-        config.dataDir = dataDir;
-        world_ = std::make_unique<eng::World>(config);
+    explicit GameRun(const std::string& dataDir) : world_(testsupport::makeWorld(dataDir)) {
         world_->setTraceOutput([this](const nlohmann::json& record) { records_.push_back(record); });
     }
 

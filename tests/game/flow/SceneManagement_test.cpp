@@ -1,6 +1,8 @@
 // Level number, level template choice and spawn, attribution milestones and launch options.
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/graphics/MeshRenderer.h"
 #include "tests/game/flow/FlowTestSupport.h"
 

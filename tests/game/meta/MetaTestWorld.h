@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,30 +14,16 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/meta/RemindManager.h"
+#include "tests/support/TestWorld.h"
 
 namespace metatest {
 
-inline std::string contentDir() {
-    const char* dir = std::getenv("GAME_CONTENT_DIR");
-    return dir && *dir ? dir : "content";
-}
+using testsupport::contentDir;
 
 class MetaTest : public ::testing::Test {
 protected:
-    MetaTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "meta-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        dataDir_ = pattern;
-        eng::WorldConfig config;
-        config.contentDir = contentDir();
-        config.dataDir = dataDir_;
-        world_ = std::make_unique<eng::World>(config);
+    MetaTest() : world_(testsupport::makeWorld(data_.path())) {
         world_->setTraceOutput([](const nlohmann::json&) {});
-    }
-    ~MetaTest() override {
-        world_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
     }
 
     eng::World& world() { return *world_; }
@@ -54,7 +39,7 @@ protected:
     void seconds(float duration) { frames(static_cast<int>(duration * 60.0f + 0.5f)); }
 
 private:
-    std::string dataDir_;
+    testsupport::TempDir data_{"meta-test"};
     std::unique_ptr<eng::World> world_;
 };
 

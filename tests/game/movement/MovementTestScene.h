@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,13 +26,11 @@
 #include "game/movement/PlayerMovement.h"
 #include "game/movement/SnakeMovement.h"
 #include "game/track/KillManager.h"
+#include "tests/support/TestWorld.h"
 
 namespace movetest {
 
-inline std::string contentDir() {
-    const char* dir = std::getenv("GAME_CONTENT_DIR");
-    return dir && *dir ? dir : "content";
-}
+using testsupport::contentDir;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
@@ -94,20 +91,8 @@ inline nlohmann::json movementScene(const SceneOptions& o) {
 // A world stepped at 60 frames a second unless a test asks for another frame time.
 class MovementTest : public ::testing::Test {
 protected:
-    MovementTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "movement-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        dataDir_ = pattern;
-        eng::WorldConfig config;
-        config.contentDir = contentDir();
-        config.dataDir = dataDir_;
-        world_ = std::make_unique<eng::World>(config);
+    MovementTest() : world_(testsupport::makeWorld(data_.path())) {
         world_->setTraceOutput([this](const nlohmann::json& record) { records_.push_back(record); });
-    }
-    ~MovementTest() override {
-        world_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
     }
 
     eng::World& world() { return *world_; }
@@ -159,7 +144,7 @@ protected:
     }
 
 private:
-    std::string dataDir_;
+    testsupport::TempDir data_{"movement-test"};
     std::unique_ptr<eng::World> world_;
     std::vector<nlohmann::json> records_;
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 #include "tests/game/movement/MovementTestScene.h"

@@ -1,6 +1,7 @@
 #include "game/publisher/HouseAdPresenter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>

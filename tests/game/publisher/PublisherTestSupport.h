@@ -20,31 +20,12 @@
 #include "game/publisher/RemoteConfig.h"
 #include "game/publisher/ReviewManager.h"
 #include "game/publisher/SocialSdk.h"
+#include "tests/support/TestWorld.h"
 
 namespace publisher_test {
 
-// A fresh directory, removed with its content at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "publisher-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << text;
-    }
-
-private:
-    std::string path_;
-};
+// A scratch folder, removed with everything in it at the end of the test.
+using TempDir = ::testsupport::TempDir;
 
 // One app run: a world on `dataDir` whose trace lines (every kind, log lines too) are kept.
 class AppRun {

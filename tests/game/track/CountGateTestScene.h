@@ -9,8 +9,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Haptics.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/WorldText.h"
 #include "game/meta/RemindManager.h"

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +12,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/tween/TweenSystem.h"
+#include "tests/support/TestWorld.h"
 
 namespace hazardtest {
 
@@ -26,10 +24,7 @@ constexpr float kFrame = 0.02f;
 // Frames of kFrame in `seconds`.
 constexpr int framesIn(float seconds) { return static_cast<int>(seconds / kFrame + 0.5f); }
 
-inline std::string contentDir() {
-    const char* dir = std::getenv("GAME_CONTENT_DIR");
-    return dir && *dir ? dir : "content";
-}
+using testsupport::contentDir;
 
 // Roll about the z axis in degrees, in (-180, 180], of a rotation made about z only.
 inline float rollOf(const glm::quat& q) {
@@ -60,21 +55,8 @@ inline eng::Entity* buildTemplate(eng::World& world, const std::string& path, co
 // A world of its own on the packaged content, with a scratch data folder.
 class HazardWorldTest : public ::testing::Test {
 protected:
-    HazardWorldTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hazard-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        dataDir_ = pattern;
-        eng::WorldConfig config;
-        config.contentDir = contentDir();
-        config.dataDir = dataDir_;
-        world_ = std::make_unique<eng::World>(config);
-        world_->system<eng::TweenSystem>();  // as in a loaded level: the services exist before any physics step
-        world_->system<eng::ParticleSystem>();
-    }
-    ~HazardWorldTest() override {
-        world_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+    HazardWorldTest() : world_(testsupport::makeWorld(data_.path())) {
+        testsupport::addLevelServices(*world_);
     }
 
     eng::World& world() { return *world_; }
@@ -89,7 +71,7 @@ protected:
     void untilFrame(int frame) { frames(frame - static_cast<int>(world_->frame())); }
 
 private:
-    std::string dataDir_;
+    testsupport::TempDir data_{"hazard-test"};
     std::unique_ptr<eng::World> world_;
 };
 

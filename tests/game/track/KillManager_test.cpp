@@ -91,11 +91,17 @@ TEST_F(KillQueueTest, GoneOrDyingHeadsAreDroppedAndEveryMemberDiesOnce) {
     loadGuardedGroup(6);
     const int countBefore = StackingManager::instance->stackmanCount;
     eng::Ref<PlacementBehaviour> destroyed = placement(1), crushed = placement(2), twice = placement(3),
-                                 last = placement(4);
+                                 last = placement(4), trampled = placement(5);
     eng::destroy(&destroyed->entity());
     StackingManager::instance->RemoveKilled(&destroyed->entity());
     crushed->DestroyStick();  // killed by a red gate while it waits
     queue() = {destroyed, crushed, twice, twice, last};
+    // Killed by a clash-zone enemy this very frame: taken off the roster, destroyed at the frame's end.
+    StackingManager::instance->RemoveKilled(&trampled->entity());
+    eng::destroy(&trampled->entity());
+    queue().insert(queue().begin(), trampled);
+    KillManager::instance->DoKillProcess();
+    EXPECT_EQ(StackingManager::instance->stackmanCount, countBefore - 4) << "the trampled member died once";
     ticks(1);
     ASSERT_FALSE(destroyed);
     ticksCountingBullets(40);
@@ -103,9 +109,9 @@ TEST_F(KillQueueTest, GoneOrDyingHeadsAreDroppedAndEveryMemberDiesOnce) {
     EXPECT_TRUE(!last || last->isDying());
     EXPECT_TRUE(!twice || twice->isDying());
     EXPECT_EQ(recordsOf("kill").size(), 2u) << "one kill step for the member queued twice, one for the last";
-    EXPECT_EQ(bulletsSeen.size(), 4u) << "no shot at the gone or crushed members";
-    EXPECT_EQ(StackingManager::instance->stackmanCount, countBefore - 4);
-    EXPECT_EQ(list().size(), 2u);
+    EXPECT_EQ(bulletsSeen.size(), 4u) << "no shot at the gone, crushed or trampled members";
+    EXPECT_EQ(StackingManager::instance->stackmanCount, countBefore - 5);
+    EXPECT_EQ(list().size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/RemoteManager.h"
+
+#include <nlohmann/json.hpp>
 #include "game/track/TurretSelectBasedOnLevel.h"
 #include "tests/game/track/TurretTestScene.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
-#include "tests/engine/core/TestContent.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ ENG_REGISTER_COMPONENT(Gate);
 
 class SceneLoaderTest : public ::testing::Test {
 protected:
-    TestContent content;
+    testsupport::TestContent content;
     std::unique_ptr<eng::World> world;
     void SetUp() override {
         content.write("Templates/Pair",
