@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "game/common/LevelEvents.h"
 #include "game/flow/GameManager.h"
 #include "tests/game/flow/FlowTestSupport.h"
