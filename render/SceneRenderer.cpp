@@ -69,11 +69,9 @@ bool SceneRenderer::init(GlLoader loader, const RendererOptions& options, std::s
         if (!readable(file)) continue;
         if (font_.loadFile(file, fontError)) break;
     }
-    if (font_.loaded()) {
-        font_.bakeCommon();
-    } else {
-        eng::log("renderer: " + fontError + "; texts are not shown");
-    }
+    // Glyphs are baked as texts first use them: baking the whole game font up front would cost
+    // the first frame about a hundred milliseconds.
+    if (!font_.loaded()) eng::log("renderer: " + fontError + "; texts are not shown");
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/common/HostFolders.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
@@ -21,7 +22,7 @@ bool traceToFile(eng::World& world, const std::string& file, std::string& error)
         error = "cannot write trace file " + file;
         return false;
     }
-    world.setTraceOutput([out](const nlohmann::json& record) { *out << record.dump() << '\n'; });
+    world.setTraceOutput([out](const nlohmann::json& record) { *out << eng::traceLine(record) << '\n'; });
     return true;
 }
 

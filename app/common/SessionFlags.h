@@ -1,6 +1,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include "app/common/CommandLine.h"
 #include "app/common/SessionOptions.h"
 
 // The command-line flags of the game's launch choices, the same in every native program.
@@ -14,8 +15,8 @@ inline void addSessionFlags(CLI::App& app, SessionOptions& options, const std::s
     app.add_option("--content", options.contentDir, "content folder");
     app.add_option("--remote", options.remoteFile, "JSON object of remote key to value text");
     app.add_option("--input", options.inputFile, inputHelp);
-    app.add_option("--seed", options.seed, "seed of the game's random source");
-    app.add_option("--screen", options.screen, "screen size WxH in pixels");
+    app.add_option("--seed", options.seed, "seed of the game's random source")->check(CLI::NonNegativeNumber);
+    app.add_option("--screen", options.screen, "screen size WxH in pixels")->check(screenSize());
     app.add_option("--trace", options.traceFile, traceHelp);
     app.add_option("--ads", options.ads, "advertisement availability: ready or never")
         ->check(CLI::IsMember({"ready", "never"}));

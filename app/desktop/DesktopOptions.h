@@ -10,4 +10,5 @@ struct DesktopOptions {
     std::string screenshot;    // PNG to write; empty: play in a window
     double at = 0.0;           // seconds of play before the screenshot
     int samples = 4;           // multisampling of screenshots
+    bool firstFrameOnly = false;  // play: exit right after the first frame is presented
 };

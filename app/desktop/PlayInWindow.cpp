@@ -9,6 +9,7 @@
 #include "app/common/ScreenSize.h"
 #include "app/desktop/DesktopSession.h"
 #include "app/desktop/GlfwWindow.h"
+#include "engine/host/ReferenceScreen.h"
 #include "render/SceneRenderer.h"
 
 int playInWindow(const DesktopOptions& options, std::string& error) {
@@ -22,9 +23,11 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     render::SceneRenderer renderer;
     if (!renderer.init(GlfwWindow::loader(), render::RendererOptions(), error)) return 1;
 
+    // The game sees the window in reference pixels, whatever the window's size and pixel density.
     glm::ivec2 size = window.framebufferSize();
+    const glm::ivec2 gameScreen = eng::reference_screen::size(size.x, size.y);
     DesktopSession session;
-    if (!openDesktopSession(options, size.x, size.y, true, session, error)) return 2;
+    if (!openDesktopSession(options, gameScreen.x, gameScreen.y, true, session, error)) return 2;
     eng::World& world = session.game.world();
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
@@ -35,17 +38,19 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     while (!window.shouldClose()) {
         std::vector<eng::Touch> touches = window.pollTouches();
         size = window.framebufferSize();
-        world.input().setScreenSize(size.x, size.y);
+        const glm::ivec2 game = eng::reference_screen::size(size.x, size.y);
+        world.input().setScreenSize(game.x, game.y);
         const double now = glfwGetTime();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
         last = now;
         if (!session.game.scripted()) {
-            world.input().setTouches(std::move(touches));
+            world.input().setTouches(eng::reference_screen::touches(std::move(touches), size.x, size.y));
             world.input().setSpace(window.spaceHeld());
         }
         session.game.step(dt);
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
+        if (options.firstFrameOnly) return 0;  // start-up timing: nothing to wait for
         // Frames per second in the title, once a second.
         ++titleFrames;
         if (now - titleSince >= 1.0) {
@@ -53,9 +58,10 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
             titleSince = now;
             titleFrames = 0;
         }
-        // Swapping waits for the display; a frame-rate cap below the display's rate waits more.
-        const int cap = world.time().targetFrameRate;
-        if (cap > 0) {
+        // Swapping waits for the display; a frame-rate cap below the display's rate waits more, and the
+        // game never runs faster than its reference rate.
+        const int cap = eng::reference_screen::frameRate(world.time().targetFrameRate);
+        {
             const double until = now + 1.0 / cap;
             const double left = until - glfwGetTime();
             if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));

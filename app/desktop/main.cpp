@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
                     "JSON Lines trace of the run (default: log lines on stderr)");
     app.add_option("--screenshot", opt.screenshot, "write the picture at --at seconds to this PNG and exit");
     app.add_option("--at", opt.at, "seconds of play (fixed 1/60 s steps) before the screenshot")
-        ->check(CLI::Range(0.0, 3600.0));
+        ->check(finiteRange(0.0, 3600.0));
     app.add_option("--msaa", opt.samples, "multisampling of the screenshot (0 = off)")->check(CLI::Range(0, 16));
-    CLI11_PARSE(app, argc, argv);
+    app.add_flag("--first-frame", opt.firstFrameOnly, "exit once the first frame is on screen (start-up timing)");
+    if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
 
     std::string error;
     const int code = opt.screenshot.empty() ? playInWindow(opt, error) : takeScreenshot(opt, error);

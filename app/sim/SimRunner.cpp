@@ -6,6 +6,7 @@
 
 #include "app/common/GameSession.h"
 #include "app/common/ScreenSize.h"
+#include "engine/core/Log.h"
 
 int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) {
     HostSetup host;
@@ -14,7 +15,12 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
         error = "--screen must be WxH, e.g. 720x1280";
         return 2;
     }
-    host.trace = [&out](const nlohmann::json& rec) { out << rec.dump() << '\n'; };
+    const bool traceDiag = opt.traceDiag;
+    host.trace = [&out, traceDiag](const nlohmann::json& rec) {
+        // Per-frame diagnostics would drown what happened; they are written only when asked for.
+        if (!traceDiag && rec.value("kind", "") == "diag") return;
+        out << eng::traceLine(rec) << '\n';
+    };
     GameSession session;
     if (!session.open(opt, host, error) || !session.loadFirstScene(error)) return 2;
 

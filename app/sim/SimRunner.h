@@ -8,6 +8,7 @@
 struct SimOptions : SessionOptions {
     double seconds = 10.0;
     double fps = 60.0;
+    bool traceDiag = false;  // keep the per-frame diagnostics (kind "diag") in the trace
 };
 
 // Runs one simulation, writing the trace to `out`. Returns the process exit code

@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Headless simulator: plays the game without a window and prints a trace"};
     addSessionFlags(app, opt, "data directory (a new directory is a fresh install)", "JSON list of timed input events",
                     "trace file (default: standard output)");
-    app.add_option("--seconds", opt.seconds, "simulated seconds to run")->check(CLI::Range(0.0, 86400.0));
-    app.add_option("--fps", opt.fps, "frames per simulated second")->check(CLI::Range(1.0, 1000.0));
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--seconds", opt.seconds, "simulated seconds to run")->check(finiteRange(0.0, 86400.0));
+    app.add_option("--fps", opt.fps, "frames per simulated second")->check(finiteRange(1.0, 1000.0));
+    app.add_flag("--trace-diag", opt.traceDiag, "also trace per-frame diagnostics (kind diag)");
+    if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
 
     std::ofstream file;
     std::ostream* out = &std::cout;

@@ -16,6 +16,7 @@
 #include "app/web/WebStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/ReferenceScreen.h"
 #include "game/crowd/StackingManager.h"
 #if WEB_WITH_RENDERER
 #include "render/SceneRenderer.h"
@@ -41,17 +42,23 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     if (!canvas_.create(kCanvas, error)) return false;
     touches_.attach(kCanvas, canvas_);
 
+    // A link that picks a level or template plays on a copy of the stores that is thrown away.
+    const bool fromLink = launch.level > 0 || !launch.levelTemplate.empty();
+    std::string linkError;
+    const int linkCopied = fromLink ? WebStorage::copyForLink(WebStorage::kDataDir, linkError) : 0;
     SessionOptions game;
     game.contentDir = "/content";
-    game.dataDir = WebStorage::kDataDir;
+    game.dataDir = fromLink ? WebStorage::kLinkDataDir : WebStorage::kDataDir;
     game.seed = launch.seed ? launch.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0) | 1u;
     game.level = launch.level;
     game.templateFile = launch.levelTemplate;
     game.scene = launch.scene;
     HostSetup host;
     host.platform = "web";
-    host.screenWidth = canvas_.width();
-    host.screenHeight = canvas_.height();
+    // The game sees the canvas in reference pixels, whatever its size and the pixel ratio.
+    const glm::ivec2 gameScreen = eng::reference_screen::size(canvas_.width(), canvas_.height());
+    host.screenWidth = gameScreen.x;
+    host.screenHeight = gameScreen.y;
     host.adPresenter = [] { return std::make_unique<WebAdPresenter>(); };
     host.transport = std::make_shared<FetchTransport>();
     // Text that is not UTF-8 (a damaged file name in a log line) is replaced, never thrown over.
@@ -73,8 +80,14 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
     world_->emitTrace("web", {{"op", "boot"},
                               {"screen", {canvas_.width(), canvas_.height()}},
+                              {"gameScreen", {gameScreen.x, gameScreen.y}},
                               {"pixelRatio", emscripten_get_device_pixel_ratio()},
                               {"renderer", rendererReady_}});
+    if (fromLink) {
+        world_->emitTrace("web", {{"op", "stores"}, {"copy", game.dataDir}, {"files", linkCopied}});
+        eng::log(linkError.empty() ? "web: the address chose the level; playing on a copy of the stores that is not kept"
+                                   : "web: " + linkError + "; playing on empty stores that are not kept");
+    }
     // What the page found in its storage, before the game reads or changes any of it.
     world_->emitTrace("stored", {{"documents", WebStorage::documents(WebStorage::kDataDir)}});
 
@@ -85,8 +98,9 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
 
 void WebGame::applyScreenSize() {
     if (!canvas_.fitToPage()) return;
-    world_->input().setScreenSize(canvas_.width(), canvas_.height());
-    world_->emitTrace("web", {{"op", "resize"}, {"screen", {canvas_.width(), canvas_.height()}}});
+    const glm::ivec2 game = eng::reference_screen::size(canvas_.width(), canvas_.height());
+    world_->input().setScreenSize(game.x, game.y);
+    world_->emitTrace("web", {{"op", "resize"}, {"screen", {canvas_.width(), canvas_.height()}}, {"gameScreen", {game.x, game.y}}});
 }
 
 void WebGame::frame() {
@@ -95,15 +109,16 @@ void WebGame::frame() {
     lastFrameMs_ = now;
     if (paused_ || !world_) return;
 
-    // The game's frame-rate cap, when it asks for fewer frames than the browser gives.
-    const int cap = world_->time().targetFrameRate;
-    if (cap > 0 && now - lastStepMs_ < 1000.0 / cap * 0.9) return;
+    // The game's frame-rate cap, when it asks for fewer frames than the browser gives, and never more
+    // than the game's reference rate.
+    const int cap = eng::reference_screen::frameRate(world_->time().targetFrameRate);
+    if (now - lastStepMs_ < 1000.0 / cap * 0.9) return;
     const double stepSeconds = lastStepMs_ > 0.0 ? std::min((now - lastStepMs_) / 1000.0, kMaxFrameSeconds) : dt;
     lastStepMs_ = now;
 
     applyScreenSize();
     eng::Input& input = world_->input();
-    input.setTouches(touches_.frame());
+    input.setTouches(eng::reference_screen::touches(touches_.frame(), canvas_.width(), canvas_.height()));
     input.setSpace(spaceHeld_);
     session_.step(static_cast<float>(std::max(stepSeconds, 1.0 / 1000.0)));
     input.clearFrameEdges();

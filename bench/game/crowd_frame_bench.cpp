@@ -41,9 +41,7 @@ constexpr int kWarmUpFrames = 30;
 
 std::string contentDir() {
     if (const char* dir = std::getenv("GAME_CONTENT_DIR"); dir && *dir) return dir;
-    std::string here = __FILE__;  // .../bench/game/crowd_frame_bench.cpp
-    for (int i = 0; i < 3; ++i) here = here.substr(0, here.find_last_of('/'));
-    return here + "/content";
+    return std::string(GAME_SOURCE_DIR) + "/content";
 }
 
 json box(const char* name, const char* tag, float z, json extra = json::array()) {
@@ -165,10 +163,12 @@ void CrowdAdd200(benchmark::State& state) {
             world->step(kFrame);
         }
         state.PauseTiming();
-        if (StackingManager::instance->myStackList.size() != static_cast<size_t>(kStart + kAdded)) {
-            state.SkipWithError("the members were not added");
-        }
+        const size_t now = StackingManager::instance->myStackList.size();
         world.reset();
+        if (now != static_cast<size_t>(kStart + kAdded)) {
+            state.SkipWithError(("the members were not added: " + std::to_string(now)).c_str());
+            break;
+        }
         state.ResumeTiming();
     }
 }

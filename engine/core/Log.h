@@ -18,6 +18,10 @@ struct TraceSink {
     std::function<void(const std::string& kind, const nlohmann::json& fields)> write;
 };
 void setTraceSink(TraceSink* sink);
+
+// A record as one line of JSON text. Bytes that are not UTF-8 (a file name, a remote value) come
+// out as U+FFFD instead of throwing, so a bad byte in a log line never stops the program.
+std::string traceLine(const nlohmann::json& record);
 TraceSink* traceSink();
 
 }  // namespace eng

@@ -65,11 +65,19 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::setPosition(const glm::vec3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    touch();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    touch();
+}
+
+uint64_t Transform::lastChangeAbove() const {
+    uint64_t last = changedAt_;
+    for (const Transform* t = parent(); t; t = t->parent()) last = t->changedAt_ > last ? t->changedAt_ : last;
+    return last;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -148,6 +156,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         }
     }
     parent_ = newParent ? &newParent->entity() : nullptr;
+    touch();
     if (newParent) newParent->children_.push_back(owner_);
     if (keepWorld) {
         setPosition(wp);
@@ -155,6 +164,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        touch();
     }
     owner_->hierarchyChanged();
 }

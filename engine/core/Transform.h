@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,11 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p, touch(); }
+    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q), touch(); }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s, touch(); }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& deg) { localRotation_ = quatFromEuler(deg); }
+    void setLocalEulerAngles(const glm::vec3& deg) { localRotation_ = quatFromEuler(deg), touch(); }
 
     // World values.
     glm::vec3 position() const;
@@ -66,10 +67,20 @@ public:
     bool isChildOf(const Transform& other) const;
     const std::vector<EntityRef>& children() const { return children_; }
 
+    // Change stamps, for caches of world poses: every change of any transform (its local values or
+    // its parent) takes the next tick of one clock. A world pose worked out at changeClock() is still
+    // right while lastChangeAbove() (this transform's last change or an ancestor's) is no later.
+    static uint64_t changeClock() { return clock_; }
+    uint64_t lastChangeAbove() const;
+
 private:
     friend class World;
     friend class Entity;
+    void touch() { changedAt_ = ++clock_; }
+
+    static inline uint64_t clock_ = 0;
     Entity* owner_;
+    uint64_t changedAt_ = ++clock_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

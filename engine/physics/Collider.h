@@ -64,6 +64,10 @@ private:
     size_t staticIndex_ = 0;
     RigidSpace::Id staticId_ = kNoId;      // while the static solid is in the dynamics world
     WorldShape staticShape_;               // its shape there
+    Pose pose_;                            // world pose, worked out at poseAt_ (Transform::changeClock)
+    uint64_t poseAt_ = 0;
+    Pose partPose_;                        // pose in its body's frame, worked out at partPoseAt_
+    uint64_t partPoseAt_ = 0;
 };
 
 }  // namespace eng

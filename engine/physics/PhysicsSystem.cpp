@@ -201,6 +201,25 @@ void PhysicsSystem::sceneUnloaded() {
 
 // ---------------------------------------------------------------- the step
 
+const Pose& PhysicsSystem::poseOf(Collider& c) {
+    if (c.transform().lastChangeAbove() > c.poseAt_) {
+        c.pose_ = Pose::world(c.transform());
+        c.poseAt_ = Transform::changeClock();
+    }
+    return c.pose_;
+}
+
+const Pose& PhysicsSystem::poseOf(Rigidbody& rb) {
+    if (rb.transform().lastChangeAbove() > rb.poseAt_) {
+        rb.pose_ = Pose::world(rb.transform());
+        rb.poseAt_ = Transform::changeClock();
+    }
+    return rb.pose_;
+}
+
+// The collider's own fields (size, radius, centre) are read every time: only the pose is kept.
+WorldShape PhysicsSystem::shapeOf(Collider& c) { return c.shapeIn(poseOf(c)); }
+
 void PhysicsSystem::fixedStep(float dt) {
     syncBeforeStep(dt);
     rigid_.step(dt);
@@ -236,7 +255,7 @@ void PhysicsSystem::syncBeforeStep(float dt) {
         applySettings(*rb);
         syncBodyParts(*rb);
         rb->movesInStep_ = !rb->applied_.kinematic || rb->hasMovePosition_ || rb->hasMoveRotation_;
-        const Pose pose = Pose::world(rb->transform());
+        const Pose& pose = poseOf(*rb);
         bool moved = pose.position != rb->syncedPosition_ || pose.rotation != rb->syncedRotation_;
         glm::vec3 position = pose.position;
         glm::quat rotation = pose.rotation;
@@ -278,7 +297,7 @@ void PhysicsSystem::syncStatics(float dt) {
     const bool anyReach = !bodyReach_.empty() || staticsInDynamics_ > 0;
     for (Collider* c : colliders_) {
         if (c->carrier_ && c->carrier_->movesInStep_) continue;  // after the step
-        const WorldShape s = c->worldShape();
+        const WorldShape s = shapeOf(*c);
         triggers_.setShape(c->triggerId_, s);
         if (!c->static_ || !anyReach) continue;
         const bool near = withinBodyReach(triggers_.geometry(c->triggerId_));
@@ -316,7 +335,14 @@ bool PhysicsSystem::withinBodyReach(const ShapeGeometry& g) const {
 
 void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
     partScratch_.clear();
-    for (const Collider* c : rb.parts_) partScratch_.push_back(c->shapeIn(Pose::relativeTo(c->transform(), rb.transform())));
+    for (Collider* c : rb.parts_) {
+        // Kept while nothing from the part up to the top moved (a resting kinematic body).
+        if (c->transform().lastChangeAbove() > c->partPoseAt_) {
+            c->partPose_ = Pose::relativeTo(c->transform(), rb.transform());
+            c->partPoseAt_ = Transform::changeClock();
+        }
+        partScratch_.push_back(c->shapeIn(c->partPose_));
+    }
     if (!rb.partsDirty_ && partScratch_ == rb.partShapes_) return;
     rigid_.setParts(rb.bodyId_, partScratch_);
     rb.partShapes_ = partScratch_;
@@ -327,11 +353,12 @@ void PhysicsSystem::writeBackBodies() {
     for (Rigidbody* rb : bodies_) {
         const bool moveOrdered = rb->hasMovePosition_ || rb->hasMoveRotation_;
         const bool sleptThrough = rb->sleptBefore_ && !rigid_.awake(rb->bodyId_);  // not moved
-        if ((!rb->applied_.kinematic && !sleptThrough) || moveOrdered) {
+        // A body still outside the world has no pose of its own to give.
+        if (((!rb->applied_.kinematic && !sleptThrough) || moveOrdered) && rigid_.placed(rb->bodyId_)) {
             Transform& t = rb->transform();
             t.setPosition(rigid_.position(rb->bodyId_));
             t.setRotation(rigid_.rotation(rb->bodyId_));
-            const Pose pose = Pose::world(t);
+            const Pose& pose = poseOf(*rb);
             rb->syncedPosition_ = pose.position;
             rb->syncedRotation_ = pose.rotation;
         }
@@ -343,7 +370,7 @@ void PhysicsSystem::writeBackBodies() {
 void PhysicsSystem::syncCarriedShapes() {
     for (Rigidbody* rb : bodies_) {
         if (!rb->movesInStep_) continue;
-        for (Collider* c : rb->carried_) triggers_.setShape(c->triggerId_, c->worldShape());
+        for (Collider* c : rb->carried_) triggers_.setShape(c->triggerId_, shapeOf(*c));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/physics/Pose.h"
 #include "engine/physics/RigidSpace.h"
 #include "engine/physics/TriggerSpace.h"
 
@@ -122,6 +123,10 @@ private:
     void writeBackBodies();
     void syncCarriedShapes();
     void setCarrier(Collider& c, Rigidbody* rb);
+    // World poses and shapes, worked out again only when a transform on the way up changed.
+    static const Pose& poseOf(Collider& c);
+    static const Pose& poseOf(Rigidbody& rb);
+    static WorldShape shapeOf(Collider& c);
     Collider* colliderOfContact(RigidSpace::Id id, int part) const;
 
     void dispatch();

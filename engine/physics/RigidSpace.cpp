@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Overlap.h"
+#include "engine/physics/WorldBounds.h"
 
 namespace eng {
 
@@ -50,6 +51,14 @@ btCollisionShape* makePrimitive(const WorldShape& s) {
 
 btTransform poseOf(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(toBt(glm::normalize(rotation)), toBt(position));
+}
+
+// The first part outside the world's bounds, or null.
+const WorldShape* partOutside(const std::vector<WorldShape>& parts) {
+    for (const WorldShape& p : parts) {
+        if (!WorldBounds::shape(p)) return &p;
+    }
+    return nullptr;
 }
 
 // Bullet damps by (1 - d)^dt; this d gives the factor 1 / (1 + drag * step) for one step.
@@ -157,10 +166,13 @@ RigidSpace::Id RigidSpace::addBody(const BodySettings& settings, const glm::vec3
     Object& o = objects_[id];
     o.body = true;
     o.settings = sanitized(settings);
-    buildBodyShape(o, parts);
+    const WorldShape* badPart = partOutside(parts);
+    const bool goodParts = acceptPose(id, !badPart, "a part at", badPart ? badPart->center : glm::vec3(0.0f));
+    o.placed = acceptPose(id, WorldBounds::pose(position, rotation), "a pose at", position);
+    buildBodyShape(o, goodParts ? parts : std::vector<WorldShape>{});
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, o.shape);
     auto* rb = new btRigidBody(info);
-    rb->setWorldTransform(poseOf(position, rotation));
+    rb->setWorldTransform(o.placed ? poseOf(position, rotation) : btTransform::getIdentity());
     rb->setInterpolationWorldTransform(rb->getWorldTransform());
     rb->setUserIndex(static_cast<int>(id));
     o.object = rb;
@@ -172,23 +184,28 @@ RigidSpace::Id RigidSpace::addStatic(const WorldShape& shape) {
     const Id id = allocate();
     Object& o = objects_[id];
     o.body = false;
-    o.shape = makePrimitive(shape);
-    o.partShapes = {shape};
+    o.placed = acceptPose(id, WorldBounds::shape(shape), "a shape at", shape.center);
+    const WorldShape& kept = o.placed ? shape : WorldShape{};
+    o.shape = makePrimitive(kept);
+    o.partShapes = {shape};  // sizes kept for when it is moved into the world
     auto* obj = new btCollisionObject();
     obj->setCollisionShape(o.shape);
-    obj->setWorldTransform(poseOf(shape.center, shape.rotation));
+    obj->setWorldTransform(poseOf(kept.center, kept.rotation));
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     obj->setUserIndex(static_cast<int>(id));
     obj->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own statics: bounds not refreshed per step
     o.object = obj;
-    world_->addCollisionObject(obj, btBroadphaseProxy::StaticFilter,
-                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    wakeBodiesNear(bounds(id));
+    if (o.placed) {
+        world_->addCollisionObject(obj, btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        wakeBodiesNear(bounds(id));
+    }
     return id;
 }
 
 void RigidSpace::remove(Id id) {
     if (!valid(id)) return;
+    const bool wasPlaced = objects_[id].placed;
     const Bounds was = bounds(id);
     Object& o = objects_[id];
     dynamic_.erase(std::remove(dynamic_.begin(), dynamic_.end(), id), dynamic_.end());
@@ -205,7 +222,7 @@ void RigidSpace::remove(Id id) {
                                    [id](uint64_t k) { return (k >> 32) == id || (k & 0xffffffffu) == id; }),
                     touching_.end());
     freeAfterStep_.push_back(id);
-    wakeBodiesNear(was);  // what rested on it falls
+    if (wasPlaced) wakeBodiesNear(was);  // what rested on it falls
 }
 
 // Mass, flags and factors can only change safely while the body is out of the world.
@@ -233,7 +250,7 @@ void RigidSpace::applySettings(Object& o) {
     rb->updateInertiaTensor();
     rb->setDamping(dampingFor(s.drag, fixedStep_), dampingFor(s.angularDrag, fixedStep_));
     rb->setFlags(s.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    world_->addRigidBody(rb);
+    if (o.placed) world_->addRigidBody(rb);
     if (!s.useGravity) rb->setGravity(btVector3(0.0f, 0.0f, 0.0f));
     if (s.kinematic || s.constraints & RigidbodyConstraints::FreezeAll) {
         // Frozen axes hold: clear what the body was already doing along them.
@@ -266,6 +283,8 @@ void RigidSpace::wakeBodiesNear(const Bounds& near) {
 
 void RigidSpace::setParts(Id id, const std::vector<WorldShape>& parts) {
     if (!isBody(id)) return;
+    const WorldShape* badPart = partOutside(parts);
+    if (!acceptPose(id, !badPart, "a part at", badPart ? badPart->center : glm::vec3(0.0f))) return;
     Object& o = objects_[id];
     auto* rb = static_cast<btRigidBody*>(o.object);
     world_->removeRigidBody(rb);
@@ -275,8 +294,11 @@ void RigidSpace::setParts(Id id, const std::vector<WorldShape>& parts) {
 
 void RigidSpace::setStaticShape(Id id, const WorldShape& shape) {
     if (!valid(id) || objects_[id].body) return;
+    if (!acceptPose(id, WorldBounds::shape(shape), "a shape at", shape.center)) return;
     Object& o = objects_[id];
+    const bool wasPlaced = o.placed;
     const Bounds was = bounds(id);
+    o.placed = true;
     btCollisionShape* fresh = makePrimitive(shape);
     world_->removeCollisionObject(o.object);
     o.object->setCollisionShape(fresh);
@@ -286,7 +308,7 @@ void RigidSpace::setStaticShape(Id id, const WorldShape& shape) {
     o.partShapes = {shape};
     world_->addCollisionObject(o.object, btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    wakeBodiesNear(was);
+    if (wasPlaced) wakeBodiesNear(was);
     wakeBodiesNear(bounds(id));
 }
 
@@ -313,6 +335,11 @@ const BodySettings& RigidSpace::settings(Id id) const {
 
 void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rotation) {
     if (!valid(id)) return;
+    if (!acceptPose(id, WorldBounds::pose(position, rotation), "a pose at", position)) return;
+    if (!objects_[id].placed) {
+        place(id, position, rotation);
+        return;
+    }
     btCollisionObject* obj = objects_[id].object;
     const bool isStatic = !objects_[id].body;
     if (isStatic) wakeBodiesNear(bounds(id));
@@ -329,7 +356,10 @@ void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rota
     if (isStatic) {
         world_->updateSingleAabb(obj);
         wakeBodiesNear(bounds(id));
-    } else if (!objects_[id].settings.kinematic) {
+    } else if (objects_[id].settings.kinematic) {
+        objects_[id].posed = true;
+        obj->forceActivationState(DISABLE_DEACTIVATION);  // moves (and pushes) in the next step
+    } else {
         obj->activate(true);  // a teleported body starts moving again
     }
 }
@@ -342,7 +372,9 @@ Bounds RigidSpace::bounds(Id id) const {
     return {toGlm(lo), toGlm(hi)};
 }
 
-bool RigidSpace::awake(Id id) const { return valid(id) && objects_[id].object->isActive(); }
+bool RigidSpace::awake(Id id) const {
+    return valid(id) && (objects_[id].object->isActive() || (objects_[id].body && objects_[id].settings.kinematic));
+}
 
 glm::vec3 RigidSpace::position(Id id) const {
     return valid(id) ? toGlm(objects_[id].object->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
@@ -355,6 +387,7 @@ glm::quat RigidSpace::rotation(Id id) const {
 void RigidSpace::setVelocity(Id id, const glm::vec3& v) {
     btRigidBody* rb = rigid(id);
     if (!rb || objects_[id].settings.kinematic) return;
+    if (!acceptMotion(id, WorldBounds::speed(v), "a velocity of", v)) return;
     rb->activate(true);
     rb->setLinearVelocity(toBt(v) * rb->getLinearFactor());
 }
@@ -367,6 +400,7 @@ glm::vec3 RigidSpace::velocity(Id id) const {
 void RigidSpace::setAngularVelocity(Id id, const glm::vec3& v) {
     btRigidBody* rb = rigid(id);
     if (!rb || objects_[id].settings.kinematic) return;
+    if (!acceptMotion(id, WorldBounds::speed(v), "an angular velocity of", v)) return;
     rb->activate(true);
     rb->setAngularVelocity(toBt(v) * rb->getAngularFactor());
 }
@@ -379,8 +413,14 @@ glm::vec3 RigidSpace::angularVelocity(Id id) const {
 void RigidSpace::addForce(Id id, const glm::vec3& f, ForceMode mode) {
     btRigidBody* rb = rigid(id);
     if (!rb || objects_[id].settings.kinematic) return;
-    rb->activate(true);
+    // What changes the velocity at once is held to the speed bound, forces to the force bound.
     const float mass = objects_[id].settings.mass;
+    const bool ok = mode == ForceMode::VelocityChange ? WorldBounds::speed(f)
+                    : mode == ForceMode::Impulse      ? WorldBounds::speed(f / mass) && WorldBounds::force(f)
+                    : mode == ForceMode::Acceleration ? WorldBounds::force(f * mass) && WorldBounds::force(f)
+                                                      : WorldBounds::force(f);
+    if (!acceptMotion(id, ok, "a force of", f)) return;
+    rb->activate(true);
     switch (mode) {
         case ForceMode::Force:
             rb->applyCentralForce(toBt(f));
@@ -397,7 +437,58 @@ void RigidSpace::addForce(Id id, const glm::vec3& f, ForceMode mode) {
     }
 }
 
-void RigidSpace::setGravity(const glm::vec3& g) { world_->setGravity(toBt(g)); }
+void RigidSpace::setGravity(const glm::vec3& g) {
+    if (!WorldBounds::speed(g)) {
+        log("physics: refused a gravity of " + WorldBounds::text(g) + "; it stays " + WorldBounds::text(gravity()));
+        return;
+    }
+    world_->setGravity(toBt(g));
+}
+
+// A refused value is told once; the next refusal after a good value is told again.
+bool RigidSpace::acceptPose(Id id, bool ok, const char* what, const glm::vec3& value) {
+    Object& o = objects_[id];
+    if (ok) {
+        o.refusedPose = false;
+        return true;
+    }
+    if (!o.refusedPose) {
+        log("physics: " + std::string(o.body ? "body " : "solid ") + std::to_string(id) + " refused " + what + " " +
+            WorldBounds::text(value) + " outside the world; it keeps what it had");
+    }
+    o.refusedPose = true;
+    return false;
+}
+
+bool RigidSpace::acceptMotion(Id id, bool ok, const char* what, const glm::vec3& value) {
+    Object& o = objects_[id];
+    if (ok) {
+        o.refusedMotion = false;
+        return true;
+    }
+    if (!o.refusedMotion) {
+        log("physics: body " + std::to_string(id) + " refused " + what + " " + WorldBounds::text(value) +
+            "; it keeps its motion");
+    }
+    o.refusedMotion = true;
+    return false;
+}
+
+// An object added outside the world joins the dynamics world with its first good pose.
+void RigidSpace::place(Id id, const glm::vec3& position, const glm::quat& rotation) {
+    Object& o = objects_[id];
+    if (!o.body) {
+        WorldShape s = o.partShapes[0];
+        s.center = position;
+        s.rotation = rotation;
+        setStaticShape(id, s);  // its sizes are checked there
+        return;
+    }
+    o.object->setWorldTransform(poseOf(position, rotation));
+    o.object->setInterpolationWorldTransform(o.object->getWorldTransform());
+    o.placed = true;
+    applySettings(o);
+}
 
 glm::vec3 RigidSpace::gravity() const { return toGlm(world_->getGravity()); }
 
@@ -415,6 +506,13 @@ void RigidSpace::step(float dt) {
     if (dt > 0.0f) {
         world_->stepSimulation(dt, 0);  // exactly one step of dt
         readContacts();
+        // A kinematic body that was not moved in this step has a zero velocity now: until it is
+        // moved again it is a static solid to Bullet (no bounds, motion or island work).
+        for (Object& o : objects_) {
+            if (!o.alive || !o.body || !o.settings.kinematic) continue;
+            if (!o.posed) o.object->forceActivationState(ISLAND_SLEEPING);
+            o.posed = false;
+        }
     }
     free_.insert(free_.end(), freeAfterStep_.begin(), freeAfterStep_.end());
     freeAfterStep_.clear();

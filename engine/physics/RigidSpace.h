@@ -35,8 +35,12 @@ namespace eng {
 // - A removed id is not reused before the following step() has run.
 // - A dynamic body that has stayed nearly still for a while sleeps: it is not solved until a
 //   kinematic body touches it, code sets its velocity, force, pose or settings, or a static solid
-//   near it moves, changes or is removed (or a body near it is removed). Kinematic bodies never
-//   sleep. A static solid's bounds are updated when it is set, not again every step.
+//   near it moves, changes or is removed (or a body near it is removed). A kinematic body not
+//   given a pose for a step rests like a static solid (Bullet skips it) until it is given one.
+//   A static solid's bounds are updated when it is set, not again every step.
+// - Poses, shapes, velocities and forces outside WorldBounds (not finite, too far, too big or
+//   too fast) are refused with one log line: the object keeps what it had. An object added with
+//   such a pose stays out of the dynamics world (placed() is false) until it gets a good one.
 class RigidSpace {
 public:
     using Id = uint32_t;
@@ -78,7 +82,7 @@ public:
 
     // The object's world bounds where it is now (zero bounds for an unknown id).
     Bounds bounds(Id id) const;
-    // False while a dynamic body sleeps.
+    // False while a dynamic body sleeps (kinematic bodies count as awake).
     bool awake(Id id) const;
 
     void setGravity(const glm::vec3& gravity);
@@ -90,6 +94,7 @@ public:
 
     bool valid(Id id) const { return id < objects_.size() && objects_[id].alive; }
     bool isBody(Id id) const { return valid(id) && objects_[id].body; }
+    bool placed(Id id) const { return valid(id) && objects_[id].placed; }
     size_t objectCount() const { return liveCount_; }
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
 
@@ -103,6 +108,10 @@ private:
         BodySettings settings;
         bool alive = false;
         bool body = false;
+        bool placed = true;          // in the dynamics world: it has had a pose within bounds
+        bool refusedPose = false;    // the last pose or shape was refused (told once)
+        bool refusedMotion = false;  // the last velocity or force was refused (told once)
+        bool posed = false;  // a kinematic body given a pose since the last step
     };
     struct Touch {
         uint64_t key;
@@ -111,6 +120,9 @@ private:
         Contact contact;
         float depth;
     };
+    bool acceptPose(Id id, bool ok, const char* what, const glm::vec3& value);
+    bool acceptMotion(Id id, bool ok, const char* what, const glm::vec3& value);
+    void place(Id id, const glm::vec3& position, const glm::quat& rotation);
     void freeShapes(Object& o);
     void buildBodyShape(Object& o, const std::vector<WorldShape>& parts);
     void applySettings(Object& o);

@@ -73,12 +73,12 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 
 glm::vec3 Rigidbody::position() const {
     PhysicsSystem* p = world().findSystem<PhysicsSystem>();
-    return p && bodyId_ != kNoId ? p->rigidSpace().position(bodyId_) : transform().position();
+    return p && p->rigidSpace().placed(bodyId_) ? p->rigidSpace().position(bodyId_) : transform().position();
 }
 
 glm::quat Rigidbody::rotation() const {
     PhysicsSystem* p = world().findSystem<PhysicsSystem>();
-    return p && bodyId_ != kNoId ? p->rigidSpace().rotation(bodyId_) : transform().rotation();
+    return p && p->rigidSpace().placed(bodyId_) ? p->rigidSpace().rotation(bodyId_) : transform().rotation();
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Pose.h"
 #include "engine/physics/RigidSpace.h"
 #include "engine/physics/WorldShape.h"
 
@@ -58,6 +59,8 @@ private:
     std::vector<Collider*> carried_;  // every collider moving with it (parts and triggers)
     bool movesInStep_ = false;        // its pose can change during this physics step
     bool sleptBefore_ = false;        // a dynamic body asleep when this step began
+    Pose pose_;                       // world pose, worked out at poseAt_ (Transform::changeClock)
+    uint64_t poseAt_ = 0;
     std::vector<WorldShape> partShapes_;
     bool partsDirty_ = false;
     glm::vec3 syncedPosition_{0.0f};  // transform pose after the last write-back

@@ -7,6 +7,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/WorldBounds.h"
 
 namespace eng {
 
@@ -83,14 +84,17 @@ TriggerSpace::Id TriggerSpace::add(const WorldShape& shape, bool isTrigger, uint
     Entry& e = entries_[id];
     e = Entry{};
     nearby_[id] = Nearby{};
-    e.shape = shape;
-    makeGeometry(shape, e.geometry);
     e.group = group;
     e.layer = clampLayer(layer);
     e.alive = true;
     e.enabled = true;
     e.trigger = isTrigger;
     ++liveCount_;
+    if (acceptShape(id, shape)) {
+        e.shape = shape;
+        makeGeometry(shape, e.geometry);
+        e.placed = true;
+    }
     markDirty(id);  // a new volume starts as a mover; it joins a tree once it rests
     return id;
 }
@@ -124,10 +128,27 @@ std::vector<TriggerSpace::Pair> TriggerSpace::setEnabled(Id id, bool on) {
 void TriggerSpace::setShape(Id id, const WorldShape& shape) {
     if (!valid(id)) return;
     Entry& e = entries_[id];
-    if (e.shape == shape) return;
+    if (e.shape == shape && e.placed) return;
+    if (!acceptShape(id, shape)) return;
     e.shape = shape;
     makeGeometry(shape, e.geometry);
+    e.placed = true;
     if (e.enabled) markDirty(id);
+}
+
+// Bullet's trees and the sweep break on coordinates that are not finite or absurdly large.
+bool TriggerSpace::acceptShape(Id id, const WorldShape& shape) {
+    Entry& e = entries_[id];
+    if (WorldBounds::shape(shape)) {
+        e.refused = false;
+        return true;
+    }
+    if (!e.refused) {
+        log("physics: volume " + std::to_string(id) + " refused a shape outside the world at " +
+            WorldBounds::text(shape.center) + "; it stays where it was");
+    }
+    e.refused = true;
+    return false;
 }
 
 void TriggerSpace::setTrigger(Id id, bool isTrigger) {
@@ -184,7 +205,7 @@ bool TriggerSpace::layersCollide(int layerA, int layerB) const {
 
 void TriggerSpace::markDirty(Id id) {
     Entry& e = entries_[id];
-    if (e.dirty) return;
+    if (e.dirty || !e.placed) return;  // a volume never given a good shape stays out of everything
     e.dirty = true;
     dirty_.push_back(id);
 }

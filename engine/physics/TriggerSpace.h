@@ -30,6 +30,9 @@ namespace eng {
 //   there appears in entered(), a pair that ended in exited(). Pairs are sorted by (a, b).
 // - Disabling or removing a volume ends its pairs at once; the call returns them and step()
 //   never reports them. A removed id is not reused before the following step() has run.
+// - A shape outside WorldBounds (not finite, or too far or too big) is refused with one log
+//   line: the volume keeps its last good shape, and one added with such a shape takes part in
+//   nothing until it is given a good one.
 class TriggerSpace {
 public:
     using Id = uint32_t;
@@ -91,6 +94,8 @@ private:
         bool trigger = false;
         bool dirty = false;   // changed since the last step
         bool moving = false;  // changed in the last step: kept out of the trees
+        bool placed = false;  // has had a shape within the world's bounds
+        bool refused = false; // its last shape was refused (told once)
     };
     // A mover's bounds on the sweep axis first, then on the two other axes.
     struct SweepItem {
@@ -115,6 +120,7 @@ private:
         Id ids[kNearbyCapacity] = {};
     };
     static uint64_t key(Id a, Id b);
+    bool acceptShape(Id id, const WorldShape& shape);
     void markDirty(Id id);
     void insertLeaf(Id id);
     void removeLeaf(Id id);

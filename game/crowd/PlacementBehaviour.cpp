@@ -162,7 +162,7 @@ void PlacementBehaviour::DoKnit() {
 // ---- Level end ----
 
 void PlacementBehaviour::TriggerTheFinish() {
-    if (StackingManager::instance) startRoutine(StackingManager::instance->DoLevelEndAction());
+    if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->DoLevelEndAction());
 }
 
 void PlacementBehaviour::PlaceMeToRandomPoint(eng::Transform& collidedArea) {

@@ -148,7 +148,9 @@ void StackingManager::updateLeader() {
 eng::Routine StackingManager::MakeAllStackScale() {
     // Members may die while the wave runs, so every step reads the list afresh.
     eng::Ref<StackingManager> self(this);
-    if (static_cast<int>(myStackList.size()) > kWaveAddFirstAbove) CreateStacks(1);
+    // Decided once, at the wave's start: overlapping waves each add their one member.
+    const bool addFirst = static_cast<int>(myStackList.size()) > kWaveAddFirstAbove;
+    if (addFirst) CreateStacks(1);
     const size_t loopIndex = std::min(myStackList.size(), static_cast<size_t>(kWaveMaxMembers));
     for (size_t i = 0; i < loopIndex && i < myStackList.size(); ++i) {
         if (eng::Entity* member = myStackList[i].get()) {
@@ -159,7 +161,7 @@ eng::Routine StackingManager::MakeAllStackScale() {
         co_await eng::WaitSeconds{kWaveGapSeconds};
         if (!self) co_return;
     }
-    if (static_cast<int>(myStackList.size()) <= kWaveAddFirstAbove) CreateStacks(1);
+    if (!addFirst) CreateStacks(1);
 }
 
 void StackingManager::returnWaveMember(size_t index) {

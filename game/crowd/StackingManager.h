@@ -63,11 +63,12 @@ public:
     void CheckList();
     // Eases `addedStack` toward `amount`; the shown count is rewritten every frame anyway.
     void NegativeStackAction(int amount);
-    // A scale wave over the crowd plus exactly one new member; run it as a timed routine.
+    // A scale wave over the crowd plus exactly one new member, decided at the wave's start; run it as
+    // this manager's own timed routine.
     eng::Routine MakeAllStackScale();
     void ResetRun();
     void SneakRun();
-    // The finish sequence of a ladder level; run it as a timed routine.
+    // The finish sequence of a ladder level; run it as this manager's own timed routine.
     eng::Routine DoLevelEndAction();
     // Starts the level-end verdicts of the arena.
     void DelayStartCheckingProgress();

@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeRegistry.h"
@@ -11,6 +12,7 @@
 #include "game/flow/AdsManager.h"
 #include "game/flow/RemoteManager.h"
 #include "game/flow/SceneManagement.h"
+#include "game/flow/playButton.h"
 #include "game/meta/RemindManager.h"
 #include "game/publisher/BRAdvertisementManager.h"
 #include "game/publisher/ReviewManager.h"
@@ -54,6 +56,22 @@ void GameManager::Start() {
     const int levelNumber = SceneManagement::loadLastIndex();
     Vantor::LevelStarted(levelNumber);
     if (levelNumber == 2) requestReview();
+    if (!levelSpawned()) failUnplayableLevel(levelNumber);
+}
+
+bool GameManager::levelSpawned() {
+    eng::Entity* manager = world().find(EntityName::SceneManager);
+    SceneManagement* scene = manager ? manager->getComponent<SceneManagement>() : nullptr;
+    return !scene || scene->level;  // a scene without level loading has nothing to spawn
+}
+
+void GameManager::failUnplayableLevel(int levelNumber) {
+    // An empty track would never end: the level fails at once, and the start control goes with it.
+    eng::log("level " + std::to_string(levelNumber) +
+             ": no level template could be spawned, so the level cannot be played; showing the failure panel");
+    if (playButton* start = world().findObjectOfType<playButton>(true)) world().destroy(&start->entity());
+    reportFailure();
+    FindAllHordeEnemyAndSetAnim();
 }
 
 void GameManager::requestReview() {
@@ -84,15 +102,17 @@ void GameManager::CompleteLevel() {
 }
 
 void GameManager::FailLevel() {
-    if (isPlaying) {
-        if (RemindManager::instance) RemindManager::instance->LevelEndAction();
-        isPlaying = false;
-        if (eng::Entity* panel = losePanel.get()) panel->setActive(true);
-        Vantor::LevelFailed(SceneManagement::loadLastIndex());
-        // The colour area of the failure is reported and the level-end stats hide.
-        LevelEvents::of(world()).levelFailed.raise();
-    }
+    if (isPlaying) reportFailure();
     FindAllHordeEnemyAndSetAnim();
+}
+
+void GameManager::reportFailure() {
+    if (RemindManager::instance) RemindManager::instance->LevelEndAction();
+    isPlaying = false;
+    if (eng::Entity* panel = losePanel.get()) panel->setActive(true);
+    Vantor::LevelFailed(SceneManagement::loadLastIndex());
+    // The colour area of the failure is reported and the level-end stats hide.
+    LevelEvents::of(world()).levelFailed.raise();
 }
 
 void GameManager::FindAllHordeEnemyAndSetAnim() {

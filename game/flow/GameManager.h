@@ -43,4 +43,8 @@ public:
 
 private:
     void requestReview();
+    // The losing end: panel, report and the fail-area event, whatever state the level is in.
+    void reportFailure();
+    bool levelSpawned();
+    void failUnplayableLevel(int levelNumber);
 };

@@ -12,11 +12,11 @@ ENG_REGISTER_COMPONENT(playButton);
 void playButton::Describe(eng::TypeBuilder<playButton>&) {}
 
 void playButton::Update() {
-    if (touchStartsPlay()) startFromTouch();
-    if (world().input().keyDown(eng::Key::Space)) {
-        if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
-        eng::trace("play", {{"input", "space"}});
-        world().destroy(&entity());
+    // The Space key starts play exactly as a touch does.
+    if (touchStartsPlay()) {
+        startPlay("touch");
+    } else if (world().input().keyDown(eng::Key::Space)) {
+        startPlay("space");
     }
 }
 
@@ -29,12 +29,12 @@ bool playButton::touchStartsPlay() const {
            !input.isOverControl(touch.fingerId);
 }
 
-void playButton::startFromTouch() {
+void playButton::startPlay(const char* input) {
     if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
     // The crowd's outline shows and the start screen's upgrade buttons hide.
     LevelEvents::of(world()).playBegan.raise();
     enableCameraRig();
-    eng::trace("play", {{"input", "touch"}});
+    eng::trace("play", {{"input", input}});
     world().destroy(&entity());
 }
 

@@ -14,6 +14,7 @@ public:
 
 private:
     bool touchStartsPlay() const;
-    void startFromTouch();
+    // Play begins: camera rig, outline on, upgrade buttons away; traced with what started it.
+    void startPlay(const char* input);
     void enableCameraRig();
 };

@@ -9,7 +9,8 @@ void PopRiseFadeText::OnEnable() {
     txt = textOnChild_ ? getComponentInChildren<eng::Text>() : getComponent<eng::Text>();
     _Rect = &entity();
     tweenTextAlpha(txt, motion_.flashAlpha, motion_.flashSeconds);
-    yPos = transform().position().y;
+    // The rise and the return are in the parent's space, so the rest height is taken there too.
+    yPos = transform().localPosition().y;
     const glm::vec3 rest = transform().localScale();
     transform().setLocalScale(glm::vec3(0.0f));
     const eng::Ref<PopRiseFadeText> self(this);

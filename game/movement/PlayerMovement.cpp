@@ -77,7 +77,7 @@ void PlayerMovement::FlySpeed() { speed = kFlySpeed; }
 void PlayerMovement::SetLevelEndSpeedDependsOnCount() { speed = kLevelEndSpeed; }
 
 eng::Routine PlayerMovement::BoostMe() {
-    // The routine may belong to a crowd member, so this component can be gone when it resumes.
+    // Started by whoever the crowd meets; guarded in case a caller runs it as its own routine.
     eng::Ref<PlayerMovement> self(this);
     eng::tween::to([this] { return speed; }, [this](float v) { speed = v; }, tunedMoveSpeed() * kBoostFactor,
                    kBoostTweenSeconds, this);
@@ -171,7 +171,7 @@ void PlayerMovement::steer(eng::Transform& leader, float gain) {
     glm::vec3 p = leader.position();
     p.x = std::clamp(p.x, -kTrackHalfWidth, kTrackHalfWidth);
     leader.setPosition(p);
-    eng::log("moved");
+    eng::trace("diag", {{"msg", "moved"}});  // every steered frame: noise unless asked for
 
     const float yawDegrees = dt * rotateSensivity * inputActivator * std::clamp(drag, -limit, limit);
     const bool yawRight = startYaw < kYawGate && startX < clamp && drag > 0.0f;

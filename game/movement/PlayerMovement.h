@@ -61,7 +61,7 @@ public:
     void FlySpeed();
     // The level-end speed (the same whatever the crowd's size).
     void SetLevelEndSpeedDependsOnCount();
-    // A short burst of speed; run it as a timed routine.
+    // A short burst of speed; run it as this component's own timed routine, so it always ends.
     eng::Routine BoostMe();
     // Ignores drags for a second (forward movement goes on); run it as a timed routine.
     eng::Routine DisableEnableInputForASecond();

@@ -55,7 +55,9 @@ void SnakeMovement::trailingPass(float deltaTime) {
         dis = glm::distance(prevPos, curPos);
         const float t = trailingFraction(dis, minDistance, deltaTime);
         if (t <= 0.0f) continue;  // standing on its predecessor: nothing to close
-        cur.setPosition(followmath::slerpPoints(curPos, prevPos, t));
+        // Straight towards the predecessor: turning about the world origin would swing a crowd that
+        // stands across it out to the track's edge.
+        cur.setPosition(followmath::lerpPoints(curPos, prevPos, t));
         const glm::quat from = cur.rotation(), to = prev.rotation();
         if (std::fabs(glm::dot(from, to)) < kSameRotation) cur.setRotation(followmath::slerp(from, to, t));
     }

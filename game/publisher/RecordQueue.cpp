@@ -108,7 +108,7 @@ void RecordQueue::push(nlohmann::json record) {
         eng::log("record queue '" + documentName_ + "' is full (" + std::to_string(limit_) +
                  " records); dropped the oldest record");
     }
-    if (journalLines_ >= limit_) fold();
+    if (journalLines_ >= kFoldAfter * limit_) fold();
 }
 
 std::vector<RecordQueue::Entry> RecordQueue::front(size_t count) const {
@@ -122,7 +122,7 @@ void RecordQueue::remove(const std::vector<uint64_t>& ids) {
     std::erase_if(entries_, [&gone](const Entry& e) { return gone.count(e.id) != 0; });
     if (entries_.size() == before) return;
     journal(nlohmann::json{{"remove", ids}});
-    if (journalLines_ >= limit_) fold();
+    if (journalLines_ >= kFoldAfter * limit_) fold();
 }
 
 void RecordQueue::sync() { journal_.sync(); }
@@ -132,7 +132,7 @@ void RecordQueue::journal(const nlohmann::json& op) {
     if (journal_.append(dumpLine(op))) {
         ++journalLines_;
     } else {
-        journalLines_ = limit_;  // folded by the caller
+        journalLines_ = kFoldAfter * limit_;  // folded by the caller
     }
 }
 
@@ -142,7 +142,7 @@ void RecordQueue::fold() {
     nlohmann::json records = nlohmann::json::array();
     for (const Entry& e : entries_) records.push_back(nlohmann::json{{"id", e.id}, {"record", e.record}});
     const nlohmann::json doc = {{"nextId", nextId_}, {"records", std::move(records)}};
-    // On failure (logged) the journal keeps everything; the next fold is tried a limit's worth later.
+    // On failure (logged) the journal keeps everything; the next fold is tried later.
     if (files_.Write(documentName_, dumpLine(doc))) journal_.clear();
     journalLines_ = 0;
 }

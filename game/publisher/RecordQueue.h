@@ -15,8 +15,8 @@
 //
 // On disk: the document `documentName` (a checksummed FileStore copy of the whole queue) plus the
 // journal `<documentName>.journal` (an AppendLog): each push or remove appends one line there, and
-// the journal is folded into the document once it has grown as long as the queue's limit, and at
-// opening. Loading reads the document, then replays the journal (a replay after a fold that was cut
+// the journal is folded into the document once it holds kFoldAfter times the queue's limit in
+// lines, and at opening. Loading reads the document, then replays the journal (a replay after a fold that was cut
 // short changes nothing).
 //
 // What a crash can lose: when the program crashes or is killed, nothing (each line is handed to the
@@ -29,6 +29,9 @@ public:
         uint64_t id = 0;  // unique within this queue, also across runs
         nlohmann::json record;
     };
+
+    // Journal lines, in limits, before the queue is written whole again.
+    static constexpr size_t kFoldAfter = 4;
 
     // Opens document `documentName` of `dataDir`; a damaged document (logged) starts the queue empty.
     RecordQueue(const std::string& dataDir, std::string documentName, size_t limit);

@@ -60,8 +60,10 @@ void EnemyGroupBehaviour::OnMemberMeetsFigure(PlacementBehaviour& member, eng::C
         member.dieWithEnemy(figure.entity());
         return;
     }
-    if (PlayerMovement::instance) member.startRoutine(PlayerMovement::instance->BoostMe());
-    if (StackingManager::instance) member.startRoutine(StackingManager::instance->MakeAllStackScale());
+    // The boost and the wave change their managers' state, so they run as the managers' own routines:
+    // this member may die before they end.
+    if (PlayerMovement* movement = PlayerMovement::instance.get()) movement->startRoutine(movement->BoostMe());
+    if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->MakeAllStackScale());
     if (RemindManager::instance) RemindManager::instance->PlusAnim();
     figure.setEnabled(false);
     eng::haptic(eng::HapticKind::HeavyImpact);

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +82,28 @@ TEST_F(Simulator, TraceIsJsonLinesEndingWithSummary) {
     EXPECT_EQ(recs.back()["frames"], 30);
 }
 
+TEST_F(Simulator, PerFrameDiagnosticsAreTracedOnlyWhenAskedFor) {
+    std::string input = tempPath("drag.json");
+    std::ofstream(input) << R"([{"t":0.2,"touch":"began","x":360,"y":600},
+                                {"t":0.3,"touch":"moved","x":420,"y":600},
+                                {"t":0.4,"touch":"moved","x":380,"y":600},
+                                {"t":0.6,"touch":"ended"}])";
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "--trace-diag" : "plain");
+        std::string out = tempPath("diag.jsonl");
+        ASSERT_EQ(runSim(std::string("--level 1 --seconds 1 --input ") + input + " --trace " + out + " --data-dir " +
+                         tempPath("fresh") + (asked ? " --trace-diag" : "")),
+                  0);
+        int moved = 0, movedLogs = 0;
+        for (const auto& r : lines(readFile(out))) {
+            moved += r["kind"] == "diag" && r.value("msg", "") == "moved";
+            movedLogs += r["kind"] == "log" && r.value("msg", "") == "moved";
+        }
+        EXPECT_EQ(movedLogs, 0);
+        EXPECT_EQ(moved > 0, asked) << moved << " diag lines";
+    }
+}
+
 TEST_F(Simulator, BadArgumentsAndFilesFailClearly) {
     std::string bad = tempPath("bad.json");
     std::ofstream(bad) << "[{\"t\":";
@@ -118,3 +143,24 @@ TEST_F(Simulator, LevelRunsReportTheirStartAndTemplate) {
 }
 
 }  // namespace
+
+// A log line carrying bytes that are not UTF-8 (here the scene name) is written with them
+// replaced; it used to throw out of the trace writer and abort both programs.
+TEST_F(Simulator, LogLinesWithBytesThatAreNotUtf8AreWrittenReplaced) {
+    const std::string badName = "'Bad\xff\xfeName'";
+    const std::string trace = tempPath("u.jsonl");
+    EXPECT_EQ(runSim("--seconds 1 --scene " + badName + " --trace " + trace), 2) << "the scene is missing";
+    const std::string text = readFile(trace);
+    EXPECT_NE(text.find("Bad\xef\xbf\xbd\xef\xbf\xbdName"), std::string::npos) << text;
+    for (const auto& record : lines(text)) EXPECT_TRUE(record.contains("kind"));
+
+    std::string desktop = simBinary();
+    desktop = desktop.substr(0, desktop.find_last_of('/') + 1) + "game_desktop";
+    if (!std::getenv("DISPLAY") || ::access(desktop.c_str(), X_OK) != 0) GTEST_SKIP() << "no display or no game_desktop";
+    const std::string desktopTrace = tempPath("d.jsonl");
+    const std::string command = "'" + desktop + "' --screenshot " + tempPath("s.png") + " --scene " + badName +
+                                " --trace " + desktopTrace + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "exit status " << status;
+    EXPECT_NE(readFile(desktopTrace).find("Bad\xef\xbf\xbd\xef\xbf\xbdName"), std::string::npos);
+}

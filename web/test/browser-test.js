@@ -1,6 +1,7 @@
 // Plays the web build in headless Chromium on a portrait phone screen with touch, and checks what
 // a player would: the page loads and draws, the first touch starts play, a drag steers the leader,
-// the level ends, and the level number and money are the same after a reload and in a new tab.
+// the level ends, the level number and money are the same after a reload and in a new tab, and a
+// level chosen in the page address leaves them as they were.
 //
 //   node browser-test.js [SITE_DIR]
 //
@@ -176,7 +177,8 @@ async function storedDocuments(page) {
     FS.syncfs(false, () => {
       const out = {};
       for (const name of FS.readdir('/data')) {
-        if (name.startsWith('.') || name.endsWith('.bak') || name.endsWith('.tmp')) continue;
+        // A .journal holds a queue's appends since its last fold, not a document: the game folds it at start.
+        if (name.startsWith('.') || name.endsWith('.bak') || name.endsWith('.tmp') || name.endsWith('.journal')) continue;
         const text = FS.readFile('/data/' + name, {encoding: 'utf8'});
         const payload = text.slice(text.indexOf('\n') + 1);
         try {
@@ -288,6 +290,9 @@ async function run(chromium, executablePath) {
     const wanted = [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale];
     check('canvas is sized for the pixel ratio', sameJson(first.boot.screen, wanted),
       `drawing buffer ${first.boot.screen}, wanted ${wanted}`);
+    const gameWanted = [720, Math.round(wanted[1] * 720 / wanted[0])];
+    check('the game sees the screen in 720-pixel-wide reference pixels', sameJson(first.boot.gameScreen, gameWanted),
+      `game screen ${first.boot.gameScreen}, wanted ${gameWanted}`);
     check('the renderer runs', first.boot.renderer === true, `renderer: ${first.boot.renderer}`);
     check('level starts', !!first.started, first.started ? `level ${first.started.level}` : 'no level_started record');
     const firstStored = trace.of(0, (r) => r.kind === 'stored')[0];
@@ -378,18 +383,25 @@ async function run(chromium, executablePath) {
     await page.waitForTimeout(1000);
     await screenshot(page, 'after-reload.png');
 
-    // 8. A level chosen in the page address is stored, and a new tab (the old one closed) finds it.
+    // 8. A level chosen in the page address is played on a throwaway copy of the stores: the player's
+    // stored level and money are unchanged, and a new tab (the old one closed) finds them as before.
+    const beforeLink = await storedDocuments(page);
+    const beforeLinkProgress = progressOf(beforeLink);
     trace.load = 2;
     await page.close();
     page = await context.newPage();
     trace.watch(page);
     await page.goto(url + '?level=3');
     const chosen = await waitForBoot(trace, 2, page);
-    await page.waitForTimeout(500);
-    const chosenLevel = progressOf(await storedDocuments(page)).level;
-    check('a level chosen in the address is played and stored',
-      chosen.started && chosen.started.level === 3 && chosenLevel === 3,
-      `level_started ${chosen.started ? chosen.started.level : 'missing'}, stored ${chosenLevel}`);
+    await page.waitForTimeout(1500);
+    const afterLink = await storedDocuments(page);
+    const changedByLink = differingDocuments(beforeLink, afterLink);
+    check('a level chosen in the address is played', chosen.started && chosen.started.level === 3,
+      `level_started ${chosen.started ? chosen.started.level : 'missing'}`);
+    check('a level chosen in the address leaves the stored level and documents unchanged',
+      changedByLink.length === 0 && progressOf(afterLink).level === beforeLinkProgress.level,
+      `stored level ${progressOf(afterLink).level} (before: ${beforeLinkProgress.level})` +
+        (changedByLink.length ? `; differing: ${changedByLink.join(', ')}` : ''));
     trace.load = 3;
     await page.close();
     page = await context.newPage();
@@ -398,10 +410,12 @@ async function run(chromium, executablePath) {
     const third = await waitForBoot(trace, 3, page);
     const thirdStored = trace.of(3, (r) => r.kind === 'stored')[0];
     const thirdProgress = thirdStored ? progressOf(thirdStored.documents) : {};
-    check('a new tab finds the stored level and money',
-      third.started && third.started.level === 3 && thirdProgress.level === 3 && thirdProgress.money === progress.money,
-      `level_started ${third.started ? third.started.level : 'missing'}, stored level ${thirdProgress.level}, ` +
-        `money ${thirdProgress.money} (before: ${progress.money})`);
+    const expectedLevel = beforeLinkProgress.level !== undefined ? beforeLinkProgress.level : firstLevel;
+    check('a new tab finds the stored level and money as before the link',
+      third.started && third.started.level === expectedLevel && thirdProgress.level === beforeLinkProgress.level &&
+        thirdProgress.money === progress.money,
+      `level_started ${third.started ? third.started.level : 'missing'} (expected ${expectedLevel}), ` +
+        `stored level ${thirdProgress.level}, money ${thirdProgress.money} (before: ${progress.money})`);
 
     // 9. The touch path on the test track, whose crowd runs on any build of the game content.
     trace.load = 4;

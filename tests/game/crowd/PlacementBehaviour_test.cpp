@@ -170,6 +170,22 @@ TEST_F(StickmanTest, EnemyOfTheCrowdsColourJoinsAsOneMember) {
     EXPECT_EQ(world().findAllWithTag(Tag::StackMan).size(), 4u);
 }
 
+TEST_F(StickmanTest, BoostAndWaveOfAJoiningEnemyOutliveTheMemberItTouched) {
+    load(3, 0);
+    startPlaying();
+    frames(1);
+    eng::EntityRef touched(member(2));
+    enemyAt(2);
+    physics();
+    ASSERT_GT(PlayerMovement::instance->speed, PlayerMovement::kDefaultMoveSpeed) << "boosted";
+    placement(2)->DestroyStick();  // the member that met the enemy dies within the boost's 0.3 s
+    seconds(0.1f);
+    ASSERT_FALSE(touched);
+    seconds(1.0f);
+    EXPECT_FLOAT_EQ(PlayerMovement::instance->speed, PlayerMovement::kDefaultMoveSpeed) << "the boost ended";
+    EXPECT_EQ(list().size(), 3u) << "two left plus the one the wave adds";
+}
+
 TEST_F(StickmanTest, EnemyOfAnotherColourTakesTheMemberWithIt) {
     load(3, 0);
     startPlaying();

@@ -213,6 +213,18 @@ TEST_P(ScaleWaveTest, SwellsTheFirstFifteenAndAddsExactlyOneMember) {
 INSTANTIATE_TEST_SUITE_P(CrowdSizes, ScaleWaveTest,
                          ::testing::Values(WaveCase{12, 12, 12, 13}, WaveCase{13, 14, 13, 14}, WaveCase{20, 21, 15, 21}));
 
+TEST_F(CrowdTest, OverlappingWavesEachAddTheirOneMember) {
+    load(1, 11, 0.3f);
+    frames(30);
+    ASSERT_EQ(list().size(), 12u);
+    for (int wave = 0; wave < 4; ++wave) {
+        roster().startRoutine(roster().MakeAllStackScale());
+        seconds(StackingManager::kWaveStepSeconds);  // the next wave starts while this one runs
+    }
+    seconds(1.0f);
+    EXPECT_EQ(list().size(), 16u) << "a crowd of 12 hit by four waves 0.12 s apart";
+}
+
 TEST_F(CrowdTest, ScaleWaveSurvivesMembersDyingUnderIt) {
     load(1, 5, 0.3f);
     frames(30);

@@ -33,7 +33,8 @@ using TempDir = ::testsupport::TempDir;
 // One run of the app: a world on the packaged content, stepped at 60 frames a second.
 class GameRun {
 public:
-    explicit GameRun(const std::string& dataDir) : world_(testsupport::makeWorld(dataDir)) {
+    explicit GameRun(const std::string& dataDir, const std::string& content = contentDir())
+        : world_(testsupport::makeWorld(dataDir, content)) {
         world_->setTraceOutput([this](const nlohmann::json& record) { records_.push_back(record); });
     }
 

@@ -1,4 +1,7 @@
 // The level's start report, review prompt, completion and failure, and interstitial pacing.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -44,6 +47,36 @@ TEST_F(GameManagerTest, LevelSceneReportsItsStartAndShowsTheLevelNumber) {
     EXPECT_EQ(game().winPanel.get(), panel(EntityName::WinUI));
     EXPECT_EQ(game().losePanel.get(), panel(EntityName::LoseUI));
     EXPECT_EQ(run->world().find("LevelText")->getComponent<eng::Text>()->text, "关卡  12");
+}
+
+TEST_F(GameManagerTest, LevelWithoutASpawnableTemplateFailsAtOnce) {
+    // A content folder like the packaged one whose level 4 template is missing or broken (the built-in
+    // lists lead to the same template, so the fallback fails too).
+    for (const char* broken : {"", "[1, 2, 3]", "{\"name\": \"Level4\", \"children\": ["}) {
+        SCOPED_TRACE(broken);
+        TempDir content;
+        for (const auto& entry : std::filesystem::directory_iterator(contentDir()))
+            if (entry.path().filename() != "LevelData")
+                std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                                std::filesystem::path(content.path()) / entry.path().filename());
+        std::filesystem::create_directory(content.path() + "/LevelData");
+        if (*broken) std::ofstream(content.path() + "/LevelData/Level4.json") << broken;
+        TempDir dir;
+        run = std::make_unique<GameRun>(dir.path(), content.path());
+        run->setStoredLevel(4);
+        run->boot();
+        run->frames(2);
+        EXPECT_EQ(run->spawnedLevel(), nullptr);
+        EXPECT_TRUE(panel(EntityName::LoseUI)->activeSelf());
+        EXPECT_FALSE(game().isPlaying);
+        EXPECT_EQ(run->analytics("level_failed"), 1);
+        EXPECT_TRUE(run->logged("level 4: no level template could be spawned"));
+        run->world().input().setSpace(true);
+        run->frames(2);
+        EXPECT_FALSE(game().isPlaying) << "nothing starts play on the empty track";
+        run->world().input().setSpace(false);
+        run.reset();
+    }
 }
 
 TEST_F(GameManagerTest, ReviewIsRequestedOnEveryLoadOfLevelTwoOnly) {

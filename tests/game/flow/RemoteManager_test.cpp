@@ -85,6 +85,59 @@ TEST_F(RemoteTuning, UnparsableScalarsFallBackToTheirDefaults) {
     EXPECT_EQ(m->doubleTripleColorAreaStartingLevel, 15);
 }
 
+TEST_F(RemoteTuning, ValuesThatWouldBreakPlayAreRefusedAndOddOnesLogged) {
+    using Field = double (*)(const RemoteManager&);
+    const Field move = [](const RemoteManager& m) { return static_cast<double>(m.moveSpeed); };
+    const Field swerve = [](const RemoteManager& m) { return static_cast<double>(m.swerveSpeed); };
+    const Field frequency = [](const RemoteManager& m) { return static_cast<double>(m.interstitialFrequency); };
+    const Field startLevel = [](const RemoteManager& m) { return static_cast<double>(m.interstitialStartLevel); };
+    const Field colorAreas = [](const RemoteManager& m) {
+        return static_cast<double>(m.doubleTripleColorAreaStartingLevel);
+    };
+    struct Case {
+        const char* key;
+        const char* text;
+        Field field;
+        double expected;
+        const char* logged;  // what the one log line about the key says
+    };
+    const char* refused = "would break play";
+    const char* unusable = "is not a usable number";
+    const char* odd = "outside its usual range";
+    const Case cases[] = {
+        {"MoveSpeed", "0", move, 4.2, refused},
+        {"MoveSpeed", "-3", move, 4.2, refused},
+        {"MoveSpeed", "400", move, 4.2, refused},
+        {"MoveSpeed", "1e38", move, 4.2, refused},
+        {"MoveSpeed", "nan", move, 4.2, unusable},
+        {"MoveSpeed", "1e40", move, 4.2, unusable},
+        {"MoveSpeed", "12", move, 12.0, odd},
+        {"SwerveSpeed", "0", swerve, 0.25, refused},
+        {"SwerveSpeed", "-0.25", swerve, 0.25, refused},
+        {"SwerveSpeed", "inf", swerve, 0.25, unusable},
+        {"SwerveSpeed", "1e30", swerve, 0.25, refused},
+        {"SwerveSpeed", "3", swerve, 3.0, odd},
+        {"InterstitialFrequency", "-1", frequency, 30.0, refused},
+        {"InterstitialFrequency", "0", frequency, 0.0, odd},
+        {"InterstitialFrequency", "86400", frequency, 86400.0, odd},
+        {"InterstitialStartLevel", "0", startLevel, 2.0, refused},
+        {"InterstitialStartLevel", "-5", startLevel, 2.0, refused},
+        {"InterstitialStartLevel", "500", startLevel, 500.0, odd},
+        {"DoubleTripleColorAreaStartingLevel", "-4", colorAreas, -4.0, odd},
+        {"DoubleTripleColorAreaStartingLevel", "", colorAreas, 15.0, unusable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
+        RemoteConfig::clearOverride();
+        remote(nlohmann::json{{c.key, c.text}}.dump());
+        AppRun run(data.path());
+        RemoteManager* m = create(run);
+        EXPECT_NEAR(c.field(*m), c.expected, 1e-6);
+        EXPECT_EQ(run.logsContaining("\"" + std::string(c.key) + "\""), 1);
+        EXPECT_EQ(run.logsContaining(c.logged), 1);
+    }
+}
+
 TEST_F(RemoteTuning, BrokenJsonRecordsKeepTheBuiltInListsWithALogLine) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 // Start of play: the first valid touch or the Space key.
 #include "tests/game/flow/FlowTestSupport.h"
+#include "engine/graphics/Camera.h"
 #include "game/flow/GameManager.h"
 
 namespace flowtest {
@@ -62,6 +63,22 @@ TEST_F(PlayButtonTest, SpaceKeyStartsPlay) {
     run->frames(1);
     EXPECT_TRUE(playing());
     EXPECT_FALSE(startControlLeft());
+}
+
+TEST_F(PlayButtonTest, SpaceKeyStartsPlayLikeATouch) {
+    eng::Camera* camera = eng::Camera::main(run->world());
+    ASSERT_NE(camera, nullptr);
+    eng::Transform* rig = camera->transform().parent();
+    ASSERT_NE(rig, nullptr);
+    const glm::vec3 before = rig->position();
+    run->world().input().setSpace(true);
+    run->frames(1);
+    run->world().input().setSpace(false);
+    run->seconds(2.0f);
+    auto* follow = rig->entity().getComponentByTypeName("CameraFollow");
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_GT(rig->position().z, before.z + 4.0f) << "the camera rig follows the running crowd";
 }
 
 }  // namespace

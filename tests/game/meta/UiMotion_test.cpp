@@ -39,6 +39,20 @@ TEST_F(MetaTest, PlusOneTextPopsUpRisesFadesAndSwitchesItselfOff) {
     }
 }
 
+TEST_F(MetaTest, PlusOneTextUnderARaisedBadgeKeepsItsRestHeight) {
+    eng::Entity* badge = spawn(json::parse(R"({"name": "Badge", "position": [0, 9, 0], "scale": [0.5, 0.5, 0.5],
+        "children": [{"name": "Plus", "active": false, "position": [0, 1, 0],
+                      "components": [{"type": "WorldText", "text": "+3"}, {"type": "plusOneAnim"}]}]})"));
+    eng::Entity* plus = badge->transform().find("Plus") ? &badge->transform().find("Plus")->entity() : nullptr;
+    ASSERT_NE(plus, nullptr);
+    for (int showing = 1; showing <= 3; ++showing) {
+        plus->setActive(true);
+        seconds(2.1f);
+        ASSERT_FALSE(plus->activeSelf()) << "showing " << showing;
+        EXPECT_FLOAT_EQ(plus->transform().localPosition().y, 1.0f) << "after showing " << showing;
+    }
+}
+
 // ---- Swelling screen text ----
 
 TEST_F(MetaTest, ScaleTextSwellsShrinksFadesAndSwitchesItselfOff) {

@@ -130,10 +130,10 @@ protected:
     }
     glm::vec3 positionOf(size_t i) { return member(i)->transform().position(); }
 
-    int logCount(const std::string& line) const {
+    int logCount(const std::string& line, const std::string& kind = "log") const {
         int n = 0;
         for (const auto& r : records_)
-            if (r.value("kind", "") == "log" && r.value("msg", "") == line) ++n;
+            if (r.value("kind", "") == kind && r.value("msg", "") == line) ++n;
         return n;
     }
     int hapticCount(const std::string& pulse) const {

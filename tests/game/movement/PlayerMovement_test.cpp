@@ -113,7 +113,8 @@ TEST_P(SteerTest, DragMovesSidewaysAndYawsWithinTheBounds) {
     EXPECT_NEAR(probe().position.x, c.endX, 1e-5f);
     EXPECT_NEAR(probe().position.z, PlayerMovement::kDefaultMoveSpeed * kFrame, 1e-5f) << "forward goes on";
     EXPECT_NEAR(probe().yaw - c.startYaw, c.yawChange, 1e-3f);
-    EXPECT_EQ(logCount("moved"), 1);
+    EXPECT_EQ(logCount("moved", "diag"), 1);
+    EXPECT_EQ(logCount("moved"), 0) << "a diagnostic, not a log line";
 }
 
 // A drag of 30 px in 1/60 s at gain 0.25: 0.125 sideways; the yaw uses clamp(30, -2, 2) = 2: 2 * 200 / 60.
@@ -143,7 +144,7 @@ TEST_F(DriveTest, AFingerThatDoesNotMoveSteersNothing) {
         EXPECT_FLOAT_EQ(probe().yaw, 0.0f);
         EXPECT_NEAR(probe().position.z - zBefore, PlayerMovement::kDefaultMoveSpeed * kFrame, 1e-5f);
     }
-    EXPECT_EQ(logCount("moved"), 0);
+    EXPECT_EQ(logCount("moved", "diag"), 0);
 }
 
 TEST_F(DriveTest, OnlyTheFirstTouchSteers) {

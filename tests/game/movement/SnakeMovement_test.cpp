@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "game/movement/FollowMath.h"
+#include "tests/game/flow/FlowTestSupport.h"
 #include "tests/game/movement/MovementTestScene.h"
 
 namespace {
@@ -50,31 +52,6 @@ TEST(TrailingFraction, ClosingUpMakesFollowersAboutFourAndAHalfTimesFaster) {
     EXPECT_NEAR(closed / normal, 0.25f / 0.055f, 1e-4f);
 }
 
-// ---- Point interpolation about the origin ----
-
-TEST(SlerpPoints, TurnsTheDirectionAndLerpsTheLength) {
-    const glm::vec3 a(0.5f, 0.0f, 9.5f), b(0.0f, 0.2f, 10.0f);
-    const float t = 0.3f;
-    const glm::vec3 r = followmath::slerpPoints(a, b, t);
-    EXPECT_NEAR(glm::length(r), glm::length(a) + (glm::length(b) - glm::length(a)) * t, 1e-5f);
-    const auto angle = [](glm::vec3 u, glm::vec3 v) {
-        return std::atan2(glm::length(glm::cross(u, v)), glm::dot(u, v));
-    };
-    EXPECT_NEAR(angle(a, r), angle(a, b) * t, 1e-6f);
-    EXPECT_NEAR(angle(r, b), angle(a, b) * (1 - t), 1e-6f) << "in the plane of the two points";
-}
-
-TEST(SlerpPoints, EndsAndDegenerateCases) {
-    const glm::vec3 a(1, 2, 3), b(-2, 0, 5);
-    EXPECT_LT(glm::distance(followmath::slerpPoints(a, b, 0.0f), a), 1e-5f);
-    EXPECT_LT(glm::distance(followmath::slerpPoints(a, b, 1.0f), b), 1e-5f);
-    EXPECT_LT(glm::distance(followmath::slerpPoints(a, b, 7.0f), b), 1e-5f) << "t is clamped";
-    EXPECT_LT(glm::distance(followmath::slerpPoints(glm::vec3(0), b, 0.5f), b * 0.5f), 1e-5f) << "from the origin";
-    const glm::vec3 half = followmath::slerpPoints(glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), 0.5f);
-    EXPECT_NEAR(glm::length(half), 1.0f, 1e-5f) << "opposite points turn about some axis at right angles";
-    EXPECT_NEAR(half.z, 0.0f, 1e-5f);
-}
-
 // ---- The passes on a crowd ----
 
 class ChainTest : public MovementTest {
@@ -102,6 +79,17 @@ TEST_F(ChainTest, TrailingMovesEachMemberAFractionOfItsGapFrontToBack) {
     EXPECT_FLOAT_EQ(chain().dis, gap2);
     EXPECT_EQ(chain().curBodyPart.get(), member(2));
     EXPECT_EQ(chain().PrevBodyPart.get(), member(1));
+}
+
+TEST_F(ChainTest, TrailingMovesStraightTowardsThePredecessorWhereverTheOriginIs) {
+    // A file standing across the world origin, the leader already off to the side.
+    loadChain(2, 0.3f, {0.0f, 0.0f, 0.1f});
+    play();
+    at(0).setPosition({0.8f, 0.0f, 0.4f});
+    const glm::vec3 from = at(1).position(), to = at(0).position();
+    frames(1);
+    const float t = SnakeMovement::trailingFraction(glm::distance(from, to), 0.25f, kFrame);
+    EXPECT_LT(glm::distance(at(1).position(), from + (to - from) * t), 1e-5f) << "on the line to its predecessor";
 }
 
 TEST_F(ChainTest, TrailingCatchUpIsCappedAt21PercentOfTheGap) {
@@ -196,5 +184,32 @@ TEST_F(ChainTest, SwitchedOffItMovesNobody) {
     EXPECT_EQ(at(1).position(), glm::vec3(0, 0, 9));
     EXPECT_EQ(at(2).position(), glm::vec3(0, 0, 8));
 }
+
+// ---- The start of every level ----
+
+class CalmStartTest : public flowtest::FlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CalmStartTest, NoMemberLeavesTheTrackInTheFirstThreeSeconds) {
+    flowtest::GameRun run(data.path());
+    LaunchOptions::of(run.world()).level = GetParam();
+    run.boot();
+    eng::Touch start;
+    start.position = {360.0f, 400.0f};
+    run.world().input().setTouches({start});
+    run.frames(1);
+    start.phase = eng::TouchPhase::Ended;
+    run.world().input().setTouches({start});
+    run.frames(1);
+    run.world().input().setTouches({});
+    float widest = 0.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+        run.frames(1);
+        for (eng::Entity* member : run.world().findAllWithTag(Tag::StackMan))
+            widest = std::max(widest, std::fabs(member->transform().position().x));
+    }
+    EXPECT_LE(widest, 1.3f) << "the file fans out sideways";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CalmStartTest, ::testing::Range(1, 18));
 
 }  // namespace

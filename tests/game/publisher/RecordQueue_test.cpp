@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,19 +95,23 @@ TEST_F(RecordQueueTest, AFoldCutShortBeforeTheJournalWasEmptiedChangesNothing) {
     EXPECT_EQ(idsOf(again), (std::vector<uint64_t>{1, 3}));
 }
 
-TEST_F(RecordQueueTest, TheLimitHoldsLiveAndOnReplayAndTheJournalIsFoldedAtTheLimit) {
+TEST_F(RecordQueueTest, TheLimitHoldsLiveAndOnReplayAndTheJournalIsFoldedAfterFourLimits) {
     LogCapture logs;
+    size_t longest = 0;
     {
         RecordQueue q(dir.path(), kDoc, 3);
-        for (int n = 1; n <= 7; ++n) q.push({{"n", n}});
-        EXPECT_EQ(valuesOf(q), (std::vector<int>{5, 6, 7}));
-        EXPECT_LT(ReadBytes(journal()).size(), 200u);  // folded after every 3 lines
+        for (int n = 1; n <= 30; ++n) {
+            q.push({{"n", n}});
+            longest = std::max(longest, ReadBytes(journal()).size());
+        }
+        EXPECT_EQ(valuesOf(q), (std::vector<int>{28, 29, 30}));
     }
-    EXPECT_EQ(logs.lines.size(), 4u);  // one per dropped record
+    EXPECT_EQ(logs.lines.size(), 27u);  // one per dropped record
+    EXPECT_LT(longest, 12 * 40u);         // never more than 12 short lines
     RecordQueue again(dir.path(), kDoc, 3);
-    EXPECT_EQ(valuesOf(again), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(valuesOf(again), (std::vector<int>{28, 29, 30}));
     RecordQueue smaller(dir.path(), kDoc, 2);
-    EXPECT_EQ(valuesOf(smaller), (std::vector<int>{6, 7}));
+    EXPECT_EQ(valuesOf(smaller), (std::vector<int>{29, 30}));
 }
 
 }  // namespace

@@ -151,6 +151,30 @@ TEST_F(EnemyGroupTest, JoiningGroupOfFourAddsFourAtOnceThenClearsAFigureEvery012
     EXPECT_EQ(list().size(), 10u);
 }
 
+struct JoinCase {
+    int crowd;
+    size_t after;
+};
+std::ostream& operator<<(std::ostream& os, const JoinCase& c) { return os << "crowd of " << c.crowd; }
+
+class JoinSizeTest : public EnemyGroupTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(JoinSizeTest, JoiningGroupOfFourAddsFourAndOneMemberPerPulse) {
+    const JoinCase c = GetParam();
+    load(c.crowd, 0);
+    EnemyGroupBehaviour* group = spawnGroup(kJoin);
+    ASSERT_NE(group, nullptr);
+    ticks(1);
+    ASSERT_EQ(group->enemyList.size(), 4u);
+    group->EnemyGroupAction();
+    ticks(framesIn(2.0f));
+    EXPECT_EQ(list().size(), c.after);
+}
+
+// Crowds around the wave's add-first size of 12 are the ones the overlapping pulses used to miscount.
+INSTANTIATE_TEST_SUITE_P(Crowds, JoinSizeTest,
+                         ::testing::Values(JoinCase{2, 10}, JoinCase{8, 16}, JoinCase{10, 18}));
+
 TEST_F(EnemyGroupTest, ClearingGoesOnSafelyWhenTheCrowdDiesMidWay) {
     load(2, 0);
     startPlaying();
