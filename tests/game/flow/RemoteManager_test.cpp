@@ -128,9 +128,8 @@ TEST_F(RemoteTuning, ValuesThatWouldBreakPlayAreRefusedAndOddOnesLogged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
-        RemoteConfig::clearOverride();
-        remote(nlohmann::json{{c.key, c.text}}.dump());
         AppRun run(data.path());
+        remote(run, nlohmann::json{{c.key, c.text}}.dump());
         RemoteManager* m = create(run);
         EXPECT_NEAR(c.field(*m), c.expected, 1e-6);
         EXPECT_EQ(run.logsContaining("\"" + std::string(c.key) + "\""), 1);
