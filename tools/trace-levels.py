@@ -7,7 +7,7 @@ which should not change play leaves every trace byte-identical.
 
 Each level is played twice: hands off, and along its intended line (the lanes the leader is dragged to
 as it reaches each track position). Track templates are played hands off and weaving from side to side.
-Options: --sim BIN (default build/app/game_sim), --seconds S (default 40), --ignore-kind KIND (drop
+Options: --sim BIN (default build/app/game_sim), --seconds S (default 46), --ignore-kind KIND (drop
 trace records of that kind from both sides before comparing; repeatable).
 """
 import argparse
@@ -24,6 +24,7 @@ RUN_SPEED = 4.2        # standard forward speed, units per second
 PIXELS_PER_UNIT = 240  # a drag moves the leader 1/240 unit per pixel at 60 frames a second
 CENTRE_X = 360
 TOUCH_Y = 400
+COLUMN_TOUCH = 36.0    # by now every crowd stands at its ladder
 
 # Track position z (along the track) from which the leader runs at lane x (across).
 LEVEL_LINES = {
@@ -50,9 +51,13 @@ WEAVE = [(z, 1 if (z // 6) % 2 else -1) for z in range(3, 120, 6)]
 
 
 def touches(line, seconds):
+    # Every level ends at the end-block ladder, whose column grows while a finger is down: the steering
+    # finger stays down to the end, and a run hands off puts one down again once the crowd is there.
     events = [{"t": PLAY_STARTS, "touch": "began", "x": CENTRE_X, "y": TOUCH_Y}]
     if not line:
-        return events + [{"t": PLAY_STARTS + 0.1, "touch": "ended"}]
+        return events + [{"t": PLAY_STARTS + 0.1, "touch": "ended"},
+                         {"t": COLUMN_TOUCH, "touch": "began", "x": CENTRE_X, "y": TOUCH_Y},
+                         {"t": seconds + 1.0, "touch": "ended"}]
     for z, x in line:
         px = CENTRE_X + int(x * PIXELS_PER_UNIT + (-0.5 if x < 0 else 0.5))
         events.append({"t": PLAY_STARTS + z / RUN_SPEED, "touch": "moved", "x": px, "y": TOUCH_Y})
@@ -121,7 +126,7 @@ def main():
     parser.add_argument("mode", choices=["record", "compare"])
     parser.add_argument("dir")
     parser.add_argument("--sim", default=os.path.join(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")), "app", "game_sim"))
-    parser.add_argument("--seconds", type=float, default=40.0)
+    parser.add_argument("--seconds", type=float, default=46.0)
     parser.add_argument("--ignore-kind", action="append", default=[])
     args = parser.parse_args()
     if args.mode == "record":

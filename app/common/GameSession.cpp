@@ -9,6 +9,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
+#include "game/flow/SaveManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/RemoteConfig.h"
@@ -117,5 +118,7 @@ nlohmann::json GameSession::endSummary(long frames) const {
     // The crowd's size lets a run be checked against the track it played.
     if (StackingManager* roster = StackingManager::instance.get())
         summary["crowd"] = static_cast<int>(roster->myStackList.size());
+    // The saved money shows what the run earned.
+    if (const SaveManager* save = SaveManager::instance.get()) summary["money"] = save->money;
     return summary;
 }

@@ -11,7 +11,6 @@
 #include "game/levelend/CrowdFinale.h"
 #include "game/movement/FlySection.h"
 #include "game/track/EnemyGroupBehaviour.h"
-#include "game/track/FinishLine.h"
 #include "game/track/KillManager.h"
 #include "game/track/ObstacleStackGroup.h"
 #include "game/track/StageGateBehaviour.h"
@@ -26,7 +25,7 @@ const Rules& enterRules() {
         {Tag::HordeZone, &HordeMechanic::OnMemberEnters},
         {Tag::Enemy, &EnemyGroupBehaviour::OnMemberMeetsFigure},
         {Tag::ColorArea, &KillManager::OnMemberEntersColorArea},
-        {Tag::FinishTrigger, &FinishLine::OnMemberEnters},
+        {Tag::FinishTrigger, &CrowdFinale::OnMemberTouchesFinish},
         // The harmful parts of every hazard: the member dies on them.
         {Tag::obstacle, [](PlacementBehaviour& member, eng::Collider&) { member.dieOnObstacle(); }},
         {Tag::PaintGate, &PaintGateBehaviour::OnMemberEnters},

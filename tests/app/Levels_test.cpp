@@ -1,7 +1,9 @@
 // Plays the seventeen levels from the boot scene in the simulator: every level loads cleanly and spawns
 // its own template, level 1 is finished without steering, every level is finished along its intended
 // line, steering hard into the hazards fails a level, and level 4 shows its paint gates, turrets,
-// colour-group doubling and clash zone. The simulator runs of one test start
+// colour-group doubling and clash zone. Every level ends at the end-block ladder, whose column grows
+// while a finger is down: the steering finger stays down to the end, and a run without steering puts
+// a finger down again once every level's crowd has reached its ladder. The simulator runs of one test start
 // together and are waited for, so the whole file takes about as long as its longest run.
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLevels = 17;
-constexpr double kSeconds = 40.0;     // the longest level is finished along its line after about 34 s
+constexpr double kSeconds = 44.0;     // the longest level is finished along its line after about 39 s
+constexpr double kColumnTouch = 36.0;  // by now every crowd stands at its ladder: the finger builds the column
 constexpr double kPlayStarts = 0.5;   // the touch that starts play
 constexpr double kRunSpeed = 4.2;     // the crowd's standard forward speed, units per second
 constexpr double kPixelsPerUnit = 240.0;  // a drag moves the leader 1/240 unit per pixel at 60 frames a second
@@ -42,12 +45,15 @@ struct Waypoint {
 };
 
 // The touches of one run: play starts with a touch at the screen's centre; with no waypoints the finger
-// lifts at once (hands off), otherwise it stays down and drags the leader to each lane as it gets there.
+// lifts at once (hands off) and comes down again, without moving, to build the ladder's column;
+// otherwise it stays down and drags the leader to each lane as it gets there.
 json touches(const std::vector<Waypoint>& line) {
     json input = json::array();
     input.push_back({{"t", kPlayStarts}, {"touch", "began"}, {"x", kScreenCentreX}, {"y", kTouchY}});
     if (line.empty()) {
         input.push_back({{"t", kPlayStarts + 0.1}, {"touch", "ended"}});
+        input.push_back({{"t", kColumnTouch}, {"touch", "began"}, {"x", kScreenCentreX}, {"y", kTouchY}});
+        input.push_back({{"t", kSeconds + 1.0}, {"touch", "ended"}});
         return input;
     }
     for (const Waypoint& w : line) {
@@ -147,7 +153,7 @@ TEST_F(LevelRuns, LevelOneIsFinishedWithoutSteering) {
     ASSERT_NE(crossed, nullptr) << "the crowd reaches the finish line";
     ASSERT_NE(completed, nullptr);
     EXPECT_FALSE(run.failed());
-    EXPECT_GE(completed->value("t", 0.0) - crossed->value("t", 0.0), 0.45) << "the crowd is seen crossing first";
+    EXPECT_GE(completed->value("t", 0.0), kColumnTouch) << "the column waits for the finger";
     EXPECT_GT(crossed->value("members", 0), 5) << "the gates added members and the spinner took none";
     EXPECT_EQ(run.crowdAtEnd(), crossed->value("members", 0));
 }

@@ -1,0 +1,3 @@
+#include "game/levelend/LevelEndAIColorArea.h"
+
+ENG_REGISTER_COMPONENT(LevelEndAIColorArea);

@@ -1,0 +1,3 @@
+#include "game/levelend/LevelEndAreaBehaviour.h"
+
+ENG_REGISTER_COMPONENT(LevelEndAreaBehaviour);

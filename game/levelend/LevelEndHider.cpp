@@ -1,0 +1,3 @@
+#include "game/levelend/LevelEndHider.h"
+
+ENG_REGISTER_COMPONENT(LevelEndHider);
