@@ -17,6 +17,8 @@ PACKAGES=(
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth mesa-utils
   # text: the font and the tool that cuts it down to the characters the game shows
   fonts-wqy-microhei fonttools
+  # fuzz lane: clang with the libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # web build and the web-subset check (dpkg-dev fetches Bullet's source for the web build)
   emscripten dpkg-dev
   # browser test of the web build

@@ -1,7 +1,6 @@
 #include "app/common/GameSession.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "app/common/HostFolders.h"
 #include "engine/core/Assets.h"
@@ -86,17 +85,8 @@ bool GameSession::loadFirstScene(std::string& error) {
     std::string scene = options_.scene;
     if (scene.empty()) scene = world.assets().exists("Scenes/Boot") ? "Boot" : "Demo";
     if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json" && HostFolders::isFile(scene)) {
-        std::ifstream in(scene, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-        if (doc.is_discarded()) {
-            error = scene + ": malformed JSON";
-            return false;
-        }
         world.emitTrace("scene", {{"name", scene}});
-        eng::SceneLoader::loadScene(world, scene, doc);
-        return true;
+        return eng::SceneLoader::loadSceneFile(world, scene, error);
     }
     if (!world.loadSceneNow(scene)) {
         error = "scene '" + scene + "' cannot be loaded";

@@ -15,6 +15,7 @@
 
 #include "app/web/BrowserCalls.h"
 #include "engine/store/FileStore.h"
+#include "engine/store/JsonMapping.h"
 
 namespace WebStorage {
 
@@ -42,8 +43,8 @@ nlohmann::json documents(const std::string& dataDir) {
     for (const std::string& name : names) {
         const auto payload = store.Read(name);
         if (!payload) continue;
-        auto parsed = nlohmann::json::parse(*payload, nullptr, false);
-        out[name] = parsed.is_discarded() ? nlohmann::json(*payload) : parsed;
+        nlohmann::json parsed;
+        out[name] = eng::ParseJson(*payload, parsed) ? std::move(parsed) : nlohmann::json(*payload);
     }
     return out;
 }

@@ -1,8 +1,9 @@
 #include "engine/core/Assets.h"
 
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
+
+#include "engine/store/FileRead.h"
+#include "engine/store/JsonMapping.h"
 
 namespace eng {
 
@@ -32,14 +33,13 @@ bool Assets::readText(const std::string& relativeFile, std::string& out, std::st
         if (error) *error = "unsafe asset path '" + relativeFile + "'";
         return false;
     }
-    std::ifstream in(root_ + "/" + relativeFile, std::ios::binary);
-    if (!in) {
-        if (error) *error = "missing file " + root_ + "/" + relativeFile;
+    const std::string file = root_ + "/" + relativeFile;
+    FileRead read = FileRead::of(file);
+    if (!read.ok()) {
+        if (error) *error = read.status == FileRead::Status::Missing ? "missing file " + file : read.describe(file);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    out = std::move(read.text);
     return true;
 }
 
@@ -57,9 +57,10 @@ const nlohmann::json* Assets::json(const std::string& path, std::string* error) 
     } else if (!readText(path + ".json", text, &why)) {
         // why is set
     } else {
-        auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded()) {
-            why = "malformed JSON in " + fileFor(path);
+        nlohmann::json doc;
+        std::string parseError;
+        if (!ParseJson(text, doc, &parseError)) {
+            why = fileFor(path) + ": " + parseError;
         } else {
             auto stored = std::make_unique<nlohmann::json>(std::move(doc));
             const nlohmann::json* ptr = stored.get();

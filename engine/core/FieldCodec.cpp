@@ -1,6 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -27,6 +28,27 @@ bool LoadContext::templateExists(const std::string& path) const {
     return world && world->assets().exists(path);
 }
 
+bool checkFieldNumber(const nlohmann::json& j, std::string& err) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) return err = "numbers must be finite", false;
+    if (std::fabs(v) > kMaxFieldMagnitude) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", kMaxFieldMagnitude);
+        err = j.dump() + " is out of range (numbers must lie within -" + limit + " .. " + limit + ")";
+        return false;
+    }
+    return true;
+}
+
+bool checkIntegerRange(const nlohmann::json& j, long long min, unsigned long long max, std::string& err) {
+    const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= max
+                                             : j.get<long long>() >= min &&
+                                                   (j.get<long long>() < 0 ||
+                                                    static_cast<unsigned long long>(j.get<long long>()) <= max);
+    if (!fits) err = j.dump() + " is out of range for this field";
+    return fits;
+}
+
 bool readFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) {
         err = "expected a list of " + std::to_string(n) + " numbers";
@@ -37,12 +59,8 @@ bool readFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
             err = "expected a list of " + std::to_string(n) + " numbers";
             return false;
         }
-        float v = j[i].get<float>();
-        if (!std::isfinite(v)) {
-            err = "numbers must be finite";
-            return false;
-        }
-        out[i] = v;
+        if (!checkFieldNumber(j[i], err)) return false;
+        out[i] = static_cast<float>(j[i].get<double>());
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -26,10 +27,23 @@ struct FieldCodec<bool> {
     static nlohmann::json write(const bool& v) { return v; }
 };
 
+// Largest magnitude of a number in a scene or template field: far beyond any level, small enough that positions,
+// speeds and sizes built from it stay finite.
+constexpr double kMaxFieldMagnitude = 1e6;
+
+// Checks a JSON number against kMaxFieldMagnitude (false + error text when it is not finite or too large).
+bool checkFieldNumber(const nlohmann::json& j, std::string& err);
+// Checks that a JSON integer fits in [min, max] (false + error text when not).
+bool checkIntegerRange(const nlohmann::json& j, long long min, unsigned long long max, std::string& err);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const nlohmann::json& j, T& out, LoadContext&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected an integer", false;
+        if (!checkIntegerRange(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                               static_cast<unsigned long long>(std::numeric_limits<T>::max()), err)) {
+            return false;
+        }
         out = j.get<T>();
         return true;
     }
@@ -40,6 +54,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static bool read(const nlohmann::json& j, T& out, LoadContext&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected an integer (enum value)", false;
+        if (!checkIntegerRange(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), err)) return false;
         out = static_cast<T>(j.get<int>());
         return true;
     }
@@ -50,7 +65,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool read(const nlohmann::json& j, T& out, LoadContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
-        out = j.get<T>();
+        if (!checkFieldNumber(j, err)) return false;
+        out = static_cast<T>(j.get<double>());
         return true;
     }
     static nlohmann::json write(const T& v) { return v; }

@@ -39,9 +39,10 @@ std::shared_ptr<Material> Material::fromJson(const json& doc, const std::string&
             }
         } else if (key == "floats" && v.is_object()) {
             for (auto f = v.begin(); f != v.end(); ++f) {
-                if (f.value().is_number() && std::isfinite(f.value().get<double>()))
-                    m->floats_[f.key()] = f.value().get<float>();
-                else errors.push_back("float '" + f.key() + "': expected a number (left out)");
+                std::string err = "expected a number";
+                if (f.value().is_number() && checkFieldNumber(f.value(), err))
+                    m->floats_[f.key()] = static_cast<float>(f.value().get<double>());
+                else errors.push_back("float '" + f.key() + "': " + err + " (left out)");
             }
         } else if (key == "colors" || key == "floats") {
             errors.push_back("\"" + key + "\" must be an object of property names");

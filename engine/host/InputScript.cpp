@@ -2,25 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/FileRead.h"
+#include "engine/store/JsonMapping.h"
 
 namespace eng {
+namespace {
+
+bool isScreenNumber(const nlohmann::json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && std::fabs(j.get<double>()) <= kMaxFieldMagnitude;
+}
+
+}  // namespace
 
 bool InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read input file " + file;
+    const FileRead read = FileRead::of(file);
+    if (!read.ok()) {
+        error = "input file " + read.describe(file);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!parse(ss.str(), error)) {
+    if (!parse(read.text, error)) {
         error = file + ": " + error;
         return false;
     }
@@ -28,11 +34,8 @@ bool InputScript::load(const std::string& file, std::string& error) {
 }
 
 bool InputScript::parse(const std::string& text, std::string& error) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "malformed JSON";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!ParseJson(text, doc, &error)) return false;
     if (!doc.is_array()) {
         error = "expected a list of events";
         return false;
@@ -57,12 +60,12 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         }
         if (j.contains("finger") && j["finger"].is_number_integer()) e.finger = j["finger"].get<int>();
         if (j.contains("x") || j.contains("y")) {
-            if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) {
-                warn("\"x\" and \"y\" must both be numbers");
+            if (!j.contains("x") || !j.contains("y") || !isScreenNumber(j["x"]) || !isScreenNumber(j["y"])) {
+                warn("\"x\" and \"y\" must both be finite numbers within a million pixels");
                 continue;
             }
             e.hasPosition = true;
-            e.position = {j["x"].get<float>(), j["y"].get<float>()};
+            e.position = {static_cast<float>(j["x"].get<double>()), static_cast<float>(j["y"].get<double>())};
         }
         static const char* kinds[] = {"touch", "click", "key", "ad"};
         for (const char* k : kinds) {

@@ -4,11 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/store/FileRead.h"
+#include "engine/store/JsonMapping.h"
 
 namespace eng {
 namespace {
 
 using nlohmann::json;
+
+// The entity's "name" when it is a string (a name of another type is reported by readHeader).
+std::string nameOf(const json& desc, const char* fallback) {
+    const auto found = desc.find("name");
+    return found != desc.end() && found->is_string() ? found->get<std::string>() : std::string(fallback);
+}
 
 struct Builder {
     World& world;
@@ -38,7 +46,10 @@ struct Builder {
     }
 
     void readHeader(const json& desc, Entity& e) {
-        if (desc.contains("name") && desc["name"].is_string()) e.setName(desc["name"].get<std::string>());
+        if (desc.contains("name")) {
+            if (desc["name"].is_string()) e.setName(desc["name"].get<std::string>());
+            else ctx.fieldName = "name", ctx.error("expected a string"), ctx.fieldName.clear();
+        }
         ctx.entityName = e.name();
         if (desc.contains("tag")) {
             if (desc["tag"].is_string()) e.setTag(desc["tag"].get<std::string>());
@@ -54,7 +65,15 @@ struct Builder {
                 ctx.fieldName.clear();
             }
         }
-        if (desc.value("dontDestroyOnLoad", false)) e.dontDestroyOnLoad();
+        if (desc.contains("dontDestroyOnLoad")) {
+            if (!desc["dontDestroyOnLoad"].is_boolean()) {
+                ctx.fieldName = "dontDestroyOnLoad";
+                ctx.error("expected true or false");
+                ctx.fieldName.clear();
+            } else if (desc["dontDestroyOnLoad"].get<bool>()) {
+                e.dontDestroyOnLoad();
+            }
+        }
         readTransform(desc, e);
         if (desc.contains("id")) {
             if (desc["id"].is_string()) ctx.localIds[desc["id"].get<std::string>()] = &e;
@@ -148,7 +167,7 @@ struct Builder {
         static const char* known[] = {"id", "name", "tag", "active", "position", "rotation", "scale",
                                       "dontDestroyOnLoad", "components", "children", "template"};
         std::string savedName = ctx.entityName;
-        ctx.entityName = desc.value("name", std::string(desc.contains("template") ? "" : "Entity"));
+        ctx.entityName = nameOf(desc, desc.contains("template") ? "" : "Entity");
         for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
@@ -162,7 +181,7 @@ struct Builder {
         if (desc.contains("template")) {
             e = buildTemplateInstance(desc, parent);
         } else {
-            e = world.createEntity(desc.value("name", std::string("Entity")), parent);
+            e = world.createEntity(nameOf(desc, "Entity"), parent);
             created.push_back(e);
             readHeader(desc, *e);
             addComponents(desc, *e);
@@ -260,6 +279,21 @@ std::vector<std::string> SceneLoader::loadScene(World& world, const std::string&
     report(ctx.errors);
     wake(created);
     return ctx.errors;
+}
+
+bool SceneLoader::loadSceneFile(World& world, const std::string& file, std::string& error) {
+    const FileRead read = FileRead::of(file);
+    if (!read.ok()) {
+        error = "scene file " + read.describe(file);
+        return false;
+    }
+    nlohmann::json doc;
+    if (!ParseJson(read.text, doc, &error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    loadScene(world, file, doc);
+    return true;
 }
 
 Entity* SceneLoader::instantiate(World& world, const std::string& path, const glm::vec3* position,

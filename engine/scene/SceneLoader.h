@@ -30,6 +30,9 @@ class SceneLoader {
 public:
     // Replaces nothing: adds the scene's entities to the world and wakes them.
     static std::vector<std::string> loadScene(World& world, const std::string& file, const nlohmann::json& doc);
+    // Reads a scene file from anywhere (size-capped, depth-checked) and loads it; false with `error` when it
+    // cannot be read or is not JSON. Problems inside the scene are logged as by loadScene.
+    static bool loadSceneFile(World& world, const std::string& file, std::string& error);
     // Spawns a template by asset path; position/rotation (world) and parent are optional.
     static Entity* instantiate(World& world, const std::string& path, const glm::vec3* position,
                                const glm::quat* rotation, Transform* parent);

@@ -1,6 +1,7 @@
 #include "engine/store/AppendLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Crc32.h"
+#include "engine/store/FileRead.h"
 
 namespace eng {
 namespace {
@@ -67,16 +69,12 @@ void AppendLog::close() {
 std::vector<std::string> AppendLog::read(bool* damaged) const {
     std::vector<std::string> lines;
     if (damaged) *damaged = false;
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file) {
-        if (errno != ENOENT) log("AppendLog: cannot read '" + path_ + "' (" + ErrnoText() + ")");
+    FileRead read = FileRead::of(path_);
+    if (!read.ok()) {
+        if (read.status == FileRead::Status::Refused) log("AppendLog: '" + path_ + "' " + read.problem);
         return lines;
     }
-    std::string bytes;
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
+    const std::string bytes = std::move(read.text);
     std::size_t start = 0;
     std::size_t skipped = 0;
     while (start < bytes.size()) {
@@ -104,6 +102,12 @@ std::vector<std::string> AppendLog::read(bool* damaged) const {
 
 bool AppendLog::openForAppend() {
     if (file_) return true;
+    // Opening a FIFO would block and a directory cannot take lines: only a regular file (or none) is used.
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        log("AppendLog: cannot append to '" + path_ + "' (it is not a regular file)");
+        return false;
+    }
     // A file left ending mid-line (a crash during an append) gets its next line on a fresh one.
     if (std::FILE* existing = std::fopen(path_.c_str(), "rb")) {
         if (std::fseek(existing, -1, SEEK_END) == 0 && std::fgetc(existing) != '\n') torn_ = true;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Crc32.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/FileRead.h"
 
 namespace eng {
 namespace {
@@ -124,34 +125,24 @@ Copy Decode(const std::string& bytes) {
 }
 
 Copy Inspect(const std::string& path) {
+    FileRead read = FileRead::of(path);
     Copy copy;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno == ENOENT) return copy;  // Missing
+    if (read.status == FileRead::Status::Missing) return copy;
+    if (read.status == FileRead::Status::Refused) {
         copy.state = Copy::State::Damaged;
-        copy.problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        copy.problem = read.problem;
         return copy;
     }
-    std::string bytes;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        copy.state = Copy::State::Damaged;
-        copy.problem = std::string("cannot be read (") + std::strerror(readErrno) + ")";
-        return copy;
-    }
-    return Decode(bytes);
+    return Decode(read.text);
 }
 
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Writes `bytes` to `path` and makes them durable before returning true.
 bool WriteDurably(const std::string& path, const std::string& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // Whatever is left at `path` (a cut write, or a FIFO that would block the open) goes first; "x" then creates anew.
+    ::unlink(path.c_str());
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file) {
         error = ErrnoText("cannot create '" + path + "'");
         return false;

@@ -33,9 +33,37 @@ public:
     }
 };
 
+// Offset of the first bracket that opens a level deeper than `limit`, or npos; brackets inside strings do not count.
+std::size_t FirstTooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 bool ParseJson(const std::string& text, nlohmann::json& out, std::string* error) {
+    if (const std::size_t at = FirstTooDeep(text, kMaxJsonDepth); at != std::string::npos) {
+        out = nullptr;
+        if (error) {
+            *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " +
+                     std::to_string(at) + ")";
+        }
+        return false;
+    }
     out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!out.is_discarded()) return true;
     out = nullptr;

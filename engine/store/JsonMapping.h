@@ -28,7 +28,12 @@
 
 namespace eng {
 
-// Parses JSON text without exceptions; on failure `error` says where and why.
+// Deepest nesting of lists and objects that JSON text may have. The parser and the printer recurse once per
+// level, so deeper text (a damaged or hostile file) is refused before parsing instead of overflowing the stack.
+constexpr int kMaxJsonDepth = 128;
+
+// Parses JSON text without exceptions; on failure (malformed, or nested deeper than kMaxJsonDepth) `error` says
+// where and why. Every JSON document the game reads goes through here.
 bool ParseJson(const std::string& text, nlohmann::json& out, std::string* error = nullptr);
 
 // Serialises a JSON value compactly; invalid UTF-8 in strings is replaced instead of failing.

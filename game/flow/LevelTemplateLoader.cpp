@@ -1,28 +1,21 @@
 #include "game/flow/LevelTemplateLoader.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/store/FileRead.h"
 #include "engine/store/JsonMapping.h"
 
 namespace {
 
 bool readSmallFile(const std::string& file, std::string& text, std::string& why) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return why = "cannot open the file", false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return why = "cannot read the file", false;
-    if (size > LevelTemplateLoader::kMaxFileBytes) return why = "the file is larger than 32 MB", false;
-    in.seekg(0);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) return why = "cannot read the file", false;
-    text = bytes.str();
+    eng::FileRead read = eng::FileRead::of(file, LevelTemplateLoader::kMaxFileBytes);
+    if (read.status == eng::FileRead::Status::Missing) return why = "cannot open the file", false;
+    if (!read.ok()) return why = "the file " + read.problem, false;
+    text = std::move(read.text);
     return true;
 }
 

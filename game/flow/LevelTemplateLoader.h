@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -18,5 +19,5 @@ public:
     static eng::Entity* spawnAssetOrFile(eng::World& world, const std::string& pathOrFile);
 
     // Largest template file read from outside the content folder.
-    static constexpr long long kMaxFileBytes = 32ll * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t(32) << 20;
 };

@@ -1,12 +1,10 @@
 #include "game/publisher/PublisherSettings.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/FileRead.h"
 #include "engine/store/JsonMapping.h"
 
 namespace {
@@ -55,15 +53,24 @@ bool checkValues(const PublisherSettings& settings, std::string& problem) {
 PublisherSettings PublisherSettings::load(const std::string& dataDir) {
     const PublisherSettings defaults;
     const std::string path = eng::DataDir::Join(dataDir, kFileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const eng::FileRead read = eng::FileRead::of(path);
+    if (read.status == eng::FileRead::Status::Missing) {
         // The data directory is not named: in the simulator it is a fresh folder, and traces of identical
         // runs must stay identical.
         eng::log(std::string("publisher settings: no ") + kFileName +
                  " in the data directory; using the built-in settings");
         return defaults;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!read.ok()) {
+        eng::log(std::string("publisher settings: ") + kFileName + " in the data directory " + read.problem +
+                 "; using the built-in settings");
+        return defaults;
+    }
+    return fromText(read.text);
+}
+
+PublisherSettings PublisherSettings::fromText(const std::string& text) {
+    const PublisherSettings defaults;
     // The parser's own message quotes the text near a syntax error, which may be a secret: say less.
     nlohmann::json document;
     if (!eng::ParseJson(text, document)) {

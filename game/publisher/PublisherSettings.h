@@ -31,6 +31,8 @@ struct PublisherSettings {
 
     // Settings of the install whose data directory is `dataDir`.
     static PublisherSettings load(const std::string& dataDir);
+    // Settings from the text of a settings file; the defaults (with one log line) when it cannot serve.
+    static PublisherSettings fromText(const std::string& text);
 
     // Token of the attribution milestone reached at `level`; empty when `level` is no milestone.
     std::string attributionTokenForLevel(int level) const;

@@ -1,12 +1,10 @@
 #include "game/publisher/RemoteConfig.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/FileRead.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/JsonMapping.h"
 #include "game/publisher/PublisherRun.h"
@@ -71,12 +69,12 @@ bool RemoteConfig::setOverrideJson(eng::World& world, const std::string& json, s
 }
 
 bool RemoteConfig::setOverrideFile(eng::World& world, const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "remote values file '" + path + "' cannot be read";
+    const eng::FileRead read = eng::FileRead::of(path);
+    if (!read.ok()) {
+        error = "remote values file " + read.describe("'" + path + "'");
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& text = read.text;
     std::string why;
     if (!setOverrideJson(world, text, why)) {
         error = "remote values file '" + path + "': " + why;

@@ -99,6 +99,15 @@ TEST_F(SceneLoaderTest, ErrorsNameFileEntityAndField) {
         {R"({"name":"E","components":[{"type":"NoSuchType"}]})", "unknown component type 'NoSuchType'"},
         {R"({"name":"E","colour":1})", "field 'colour': unknown entity field"},
         {R"({"name":"E","template":"Templates/Nope"})", "missing template 'Templates/Nope'"},
+        {R"({"name":5})", "test.json: entity 'Entity': field 'name': expected a string"},
+        {R"({"template":"Templates/Pair","name":[1]})", "field 'name': expected a string"},
+        {R"({"name":"E","dontDestroyOnLoad":"yes"})", "field 'dontDestroyOnLoad': expected true or false"},
+        {R"({"name":"E","position":[3e38,0,0]})", "field 'position': 3e+38 is out of range"},
+        {R"({"name":"E","scale":[1,1e39,1]})", "field 'scale': 1e+39 is out of range"},
+        {R"({"name":"E","components":[{"type":"Gate","speed":3e38}]})", "field 'Gate.speed': 3e+38 is out of range"},
+        {R"({"name":"E","components":[{"type":"Gate","offset":[0,-2e6,0]}]})", "field 'Gate.offset': -2000000.0 is out"},
+        {R"({"name":"E","components":[{"type":"Gate","MyNumber":5000000000}]})",
+         "field 'Gate.MyNumber': 5000000000 is out of range"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
@@ -113,6 +122,24 @@ TEST_F(SceneLoaderTest, WrongValueKeepsTheDefault) {
     eng::Entity* e = build(R"({"name":"E","components":[{"type":"Gate","MyNumber":"x","speed":2}]})", errors);
     EXPECT_EQ(e->getComponent<Gate>()->MyNumber, 3);
     EXPECT_FLOAT_EQ(e->getComponent<Gate>()->speed, 2.0f);
+}
+
+TEST_F(SceneLoaderTest, WrongTypedOrAbsurdEntityFieldsKeepTheirDefaults) {
+    std::vector<std::string> errors;
+    eng::Entity* e = build(R"({"name":5,"dontDestroyOnLoad":1,"position":[3e38,1,2],"scale":[1e300,1,1],
+                               "components":[{"type":"Gate","speed":-3e38,"MyNumber":-5000000000}]})",
+                           errors);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(errors.size(), 6u);
+    EXPECT_EQ(e->name(), "Entity");
+    EXPECT_EQ(e->transform().position(), glm::vec3(0.0f));
+    EXPECT_EQ(e->transform().localScale(), glm::vec3(1.0f));
+    EXPECT_FLOAT_EQ(e->getComponent<Gate>()->speed, 1.5f);
+    EXPECT_EQ(e->getComponent<Gate>()->MyNumber, 3);
+    content.write("Scenes/Other", R"({"entities":[]})");
+    world->loadScene("Other");
+    world->step(1.0f / 60.0f);
+    EXPECT_EQ(world->find("Entity"), nullptr) << "dontDestroyOnLoad stays false";
 }
 
 TEST_F(SceneLoaderTest, SpawnedTemplateCopiesAreIndependentWithInternalReferences) {

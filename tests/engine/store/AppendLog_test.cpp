@@ -1,6 +1,7 @@
 #include "engine/store/AppendLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +90,18 @@ TEST_F(AppendLogTest, AnAppendAfterATornTailStartsOnItsOwnLine) {
     logs.lines.clear();
     EXPECT_EQ(readFresh(), (std::vector<std::string>{"whole", "and the next"}));
     EXPECT_EQ(logs.lines.size(), 1u);  // the torn bytes, left out
+}
+
+// A FIFO where the journal goes once blocked the launch on opening it for reading or appending.
+TEST_F(AppendLogTest, AJournalThatIsNoFileIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    LogCapture logs;
+    AppendLog log(path());
+    EXPECT_TRUE(log.read().empty());
+    EXPECT_FALSE(log.append("line"));
+    ASSERT_EQ(logs.lines.size(), 2u);
+    EXPECT_NE(logs.lines[0].find("cannot be read (it is a FIFO"), std::string::npos) << logs.lines[0];
+    EXPECT_NE(logs.lines[1].find("not a regular file"), std::string::npos) << logs.lines[1];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/store/FileStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -213,6 +214,37 @@ TEST_F(FileStoreTest, UnreadableCurrentCopyFallsBackAndAFailedWriteKeepsTheOldCo
     EXPECT_EQ(ReadFresh(), "first");
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].find("'" + MainPath() + "' cannot be read"), std::string::npos) << logs.lines[0];
+}
+
+// A FIFO or a link to /dev/zero in the data folder once hung or filled memory on every launch.
+TEST_F(FileStoreTest, ACurrentCopyThatIsNoFileIsDamagedAndTheLastGoodCopyServes) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTwoVersions();
+        std::filesystem::remove(MainPath());
+        c.make(MainPath());
+        LogCapture logs;
+        EXPECT_EQ(ReadFresh(), "first");
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_NE(logs.lines[0].find("'" + MainPath() + "' cannot be read (it is a"), std::string::npos)
+            << logs.lines[0];
+        std::filesystem::remove(MainPath());
+        std::filesystem::remove(BackupPath());
+    }
+}
+
+TEST_F(FileStoreTest, AWriteIsNotBlockedByAFifoLeftWhereItsTempFileGoes) {
+    ASSERT_EQ(::mkfifo(TempPath().c_str(), 0600), 0);
+    ASSERT_TRUE(store.Write("doc", "payload"));
+    EXPECT_EQ(ReadFresh(), "payload");
+    EXPECT_FALSE(std::filesystem::exists(TempPath()));
 }
 
 TEST_F(FileStoreTest, NamesThatWouldLeaveTheDataDirectoryAreRefused) {

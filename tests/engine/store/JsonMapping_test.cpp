@@ -139,6 +139,41 @@ TEST(JsonMappingTest, MalformedTextSaysWhere) {
     EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
 }
 
+std::string Nested(const std::string& open, int depth, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+// A stored file nested 50,000 deep used to overflow the stack of the parser or of whoever printed the value.
+TEST(JsonMappingTest, TextNestedDeeperThanTheLimitIsRefusedBeforeParsing) {
+    struct Case {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {Nested("[", kMaxJsonDepth, "1", "]"), true},
+        {Nested(R"({"a":)", kMaxJsonDepth - 1, "[]", "}"), true},
+        {Nested("[", kMaxJsonDepth + 1, "", "]"), false},
+        {Nested("[", 50000, "", "]"), false},
+        {Nested(R"({"a":)", 50000, "1", "}"), false},
+        {Nested("[", 50000, "", ""), false},  // unclosed as well
+        // Brackets inside strings (escaped quotes included) are text, not nesting.
+        {"[\"" + Nested("[", 50000, "\\\"", "") + "\"]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        nlohmann::json value;
+        std::string error;
+        EXPECT_EQ(ParseJson(c.text, value, &error), c.parses) << error;
+        if (!c.parses) {
+            EXPECT_NE(error.find("nested deeper than 128 levels"), std::string::npos) << error;
+            EXPECT_TRUE(value.is_null());
+        }
+    }
+}
+
 TEST(JsonMappingTest, ToJsonWritesRegisteredFieldsInOrderAndReadsBack) {
     Record record;
     record.number = -3;

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/store/FileStore.h"
 #include "game/publisher/DeviceInfo.h"
 #include "game/publisher/Params.h"
 #include "game/publisher/Vantor.h"
@@ -242,4 +243,16 @@ TEST_F(Analytics, IdenticalSimulatorRunsWriteIdenticalTraces) {
     const std::string first = session(data.path());
     EXPECT_EQ(first, session(other.path()));
     EXPECT_NE(first.find("\"kind\":\"transaction\""), std::string::npos);
+}
+
+TEST_F(Analytics, AStoredQueueNestedTooDeeplyStartsEmptyWithALogLine) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    eng::FileStore(data.path())
+        .Write(VantorCore::kEventQueueDocument, R"({"nextId":2,"records":[{"id":1,"record":)" + deep + "}]}");
+    AppRun run(data.path());
+    VantorCore* core = addCore(run.world());
+    EXPECT_TRUE(core->eventQueue()->empty());
+    EXPECT_EQ(run.logsContaining("starting empty"), 1);
+    Vantor::LevelStarted(1);
+    EXPECT_EQ(core->eventQueue()->size(), 1u);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "game/publisher/AttributionService.h"
 #include "game/publisher/BRAdvertisementManager.h"
@@ -41,6 +46,34 @@ TEST_F(Settings, AFileThatCannotServeGivesTheDefaultsAndOneLogLine) {
         EXPECT_EQ(s.requestTimeoutSeconds, defaults.requestTimeoutSeconds) << c.name;
         EXPECT_EQ(run.logsContaining("publisher settings"), 1) << c.name;
         EXPECT_EQ(run.logs().size(), 1u) << c.name;
+    }
+}
+
+// A settings.json that exists but cannot be read once aborted every launch (a directory) or read forever (a link to
+// /dev/zero); now each gives the defaults and says the file is unreadable, not that there is none.
+TEST_F(Settings, AFileThatCannotBeReadSaysSoAndGivesTheDefaults) {
+    const PublisherSettings defaults;
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+        const char* says;
+    } cases[] = {
+        {"a directory", [](const std::string& f) { std::filesystem::create_directory(f); }, "cannot be read"},
+        {"a FIFO", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); }, "cannot be read"},
+        {"a link to /dev/zero", [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "cannot be read"},
+        {"nested 50,000 deep", [&deep](const std::string& f) { std::ofstream(f) << deep; }, "is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        publisher_test::TempDir dir;
+        c.make(dir.path() + "/" + PublisherSettings::kFileName);
+        AppRun run(dir.path());
+        EXPECT_EQ(PublisherRun::current().settings().adAppKey, defaults.adAppKey);
+        ASSERT_EQ(run.logs().size(), 1u);
+        EXPECT_NE(run.logs()[0].find(c.says), std::string::npos) << run.logs()[0];
+        EXPECT_EQ(run.logs()[0].find("no settings.json"), std::string::npos) << run.logs()[0];
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/store/FileStore.h"
@@ -147,6 +149,28 @@ TEST_F(RemoteConfigRun, OverrideFilesThatCannotServeAreRefusedWithAReason) {
     data.write("good.json", R"({"QuillonInput":"TRUE"})");
     ASSERT_TRUE(RemoteConfig::setOverrideFile(run.world(), data.path() + "/good.json", error)) << error;
     EXPECT_TRUE(RemoteConfig::GetInstance().GetBool("QuillonInput", false));
+}
+
+TEST_F(RemoteConfigRun, ACacheNestedTooDeeplyIsOneLogLineAndNoValues) {
+    eng::FileStore(data.path())
+        .Write(RemoteConfig::kCacheDocument,
+               R"({"MoveSpeed":"5.5","Deep":)" + std::string(50000, '[') + std::string(50000, ']') + "}");
+    AppRun run(data.path());
+    EXPECT_TRUE(RemoteConfig::GetInstance().values().empty());
+    EXPECT_EQ(run.logsContaining("nested deeper than"), 1);
+}
+
+// --remote with a FIFO once waited forever for a writer; a directory or a device is no values file either.
+TEST_F(RemoteConfigRun, OverridePathsThatAreNoFileAreRefusedAtOnce) {
+    const std::string fifo = data.path() + "/fifo", folder = data.path() + "/folder", zeros = data.path() + "/zeros";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    for (const std::string& path : {fifo, folder, zeros}) {
+        std::string error;
+        EXPECT_FALSE(RemoteConfig::setOverrideFile(path, error));
+        EXPECT_NE(error.find("'" + path + "' cannot be read (it is a"), std::string::npos) << error;
+    }
 }
 
 TEST_F(RemoteConfigRun, AConfiguredSourceFetchesACopyForTheNextRunOnly) {
