@@ -166,9 +166,10 @@ TEST_F(RemoteConfigRun, OverridePathsThatAreNoFileAreRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_directory(folder);
     std::filesystem::create_symlink("/dev/zero", zeros);
+    AppRun run(data.path());
     for (const std::string& path : {fifo, folder, zeros}) {
         std::string error;
-        EXPECT_FALSE(RemoteConfig::setOverrideFile(path, error));
+        EXPECT_FALSE(RemoteConfig::setOverrideFile(run.world(), path, error));
         EXPECT_NE(error.find("'" + path + "' cannot be read (it is a"), std::string::npos) << error;
     }
 }
