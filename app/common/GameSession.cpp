@@ -58,7 +58,7 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
     }
     script_.onClick = [&world](const std::string& name) { eng::UISystem::of(world).click(name); };
     script_.onAd = [](const std::string& result) { AdMediation::simulatedResult(result); };
-    AdMediation::setPresenterFactory(host.adPresenter);
+    AdMediation::setPresenterFactory(world, host.adPresenter);
     HttpTransport::install(host.transport);
     return applyGameOptions(error);
 }
@@ -71,9 +71,9 @@ bool GameSession::applyGameOptions(std::string& error) {
     LaunchOptions& launch = LaunchOptions::of(*world_);
     launch.level = options_.level;
     launch.levelTemplate = options_.templateFile;
-    RemoteConfig::clearOverride();
-    if (!options_.remoteFile.empty() && !RemoteConfig::setOverrideFile(options_.remoteFile, error)) return false;
-    if (!AdMediation::setAvailability(options_.ads)) {
+    if (!options_.remoteFile.empty() && !RemoteConfig::setOverrideFile(*world_, options_.remoteFile, error))
+        return false;
+    if (!AdMediation::setAvailability(*world_, options_.ads)) {
         error = "--ads must be ready or never";
         return false;
     }

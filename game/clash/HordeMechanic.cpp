@@ -9,10 +9,11 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
-#include "game/crowd/StackingManager.h"
 #include "game/common/Vocabulary.h"
+#include "game/crowd/StackingManager.h"
 #include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/movement/SnakeMovement.h"
@@ -194,6 +195,11 @@ void HordeMechanic::hidePanel() {
         if (text) text->setEnabled(false);
         if (panel) eng::destroy(panel.get());
     });
+}
+
+void HordeMechanic::OnMemberEnters(PlacementBehaviour&, eng::Collider& zone) {
+    zone.setEnabled(false);
+    if (auto* horde = zone.entity().getComponent<HordeMechanic>()) horde->EnterHordeZone();
 }
 
 void HordeMechanic::Describe(eng::TypeBuilder<HordeMechanic>& b) {

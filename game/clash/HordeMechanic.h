@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/WorldText.h"
 
+class PlacementBehaviour;
+
 // A crowd-clash zone on the track (its trigger is tagged "HordeZone"): an enemy crowd waits
 // around its gathering point; when the crowd touches the zone, steering and trailing stop, both
 // crowds become bodies pulled to gathering points that close in and then sway across each other,
@@ -32,6 +34,8 @@ public:
 
     // Starts the clash; called by the first crowd member touching the zone's trigger.
     void EnterHordeZone();
+    // A crowd member touched the zone's trigger: the trigger goes off and the clash starts.
+    static void OnMemberEnters(PlacementBehaviour& member, eng::Collider& zone);
     // Hands the crowd back to normal running; run by the zone once no enemies are left.
     void EndHordeMechanic();
 

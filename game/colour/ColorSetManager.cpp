@@ -6,9 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 
-void ColorSetManager::Awake() { instance.claim(*this); }
+void ColorSetManager::Awake() {
+    if (!instance.claim(*this)) return;
+    // The crowd's outline shows when play begins.
+    LevelEvents::of(world()).playBegan.subscribe(*this, [this] { EnableOutline(); });
+}
 
 void ColorSetManager::OnDestroy() { instance.release(*this); }
 

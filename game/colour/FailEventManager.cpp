@@ -2,15 +2,23 @@
 #include "game/colour/FailEventManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "game/colour/FailEventBehaviour.h"
+#include "game/common/LevelEvents.h"
 #include "game/flow/SceneManagement.h"
 #include "game/publisher/Vantor.h"
 
 void FailEventManager::Awake() {
-    instance.claim(*this);
+    if (!instance.claim(*this)) return;
+    LevelEvents::of(world()).levelFailed.subscribe(*this, [this] { TriggerFailAreaEvent(); });
 }
 
 void FailEventManager::OnDestroy() { instance.release(*this); }
+
+void FailEventManager::OnMemberEntersEventArea(PlacementBehaviour&, eng::Collider& area) {
+    area.setEnabled(false);
+    if (instance) instance->currentColorArea = &area.entity();
+}
 
 void FailEventManager::TriggerFailAreaEvent() {
     eng::Entity* area = currentColorArea.get();

@@ -1,8 +1,7 @@
 #include "game/crowd/PlacementBehaviour.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_set>
+#include <map>
 #include <vector>
 
 #include "engine/core/Haptics.h"
@@ -14,28 +13,18 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
-#include "game/clash/HordeMechanic.h"
 #include "game/colour/FailEventManager.h"
-#include "game/colour/PaintGateBehaviour.h"
 #include "game/common/Vocabulary.h"
-#include "game/crowd/ColorEquality.h"
 #include "game/crowd/FakeStackmanBehaviour.h"
 #include "game/crowd/LeaderClip.h"
+#include "game/crowd/MemberContacts.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 #include "game/levelend/CrowdFinale.h"
-#include "game/meta/RemindManager.h"
-#include "game/movement/CameraFollow.h"
-#include "game/movement/PlayerMovement.h"
-#include "game/track/KillManager.h"
-#include "game/track/ObstacleStackGroup.h"
-#include "game/track/StageGateBehaviour.h"
 
 namespace {
 constexpr float kKillMeDestroyDelay = 4.0f;
 constexpr float kObstacleDestroyDelay = 0.05f;
-constexpr float kEnemyShrinkSeconds = 0.2f;
-constexpr float kPaintSeconds = 0.1f;
 constexpr float kKnitSeconds = 0.4f;
 }  // namespace
 
@@ -59,52 +48,12 @@ void PlacementBehaviour::Update() {
 void PlacementBehaviour::OnTriggerEnter(eng::Collider& other) {
     if (dying_) return;  // a dying member has left the crowd and reacts to nothing
     if (!firstTouch(other)) return;
-    eng::Entity& entered = other.entity();
-    const std::string& tag = entered.tag();
-    if (tag == Tag::HordeZone) {
-        other.setEnabled(false);
-        if (auto* horde = entered.getComponent<HordeMechanic>()) horde->EnterHordeZone();
-    } else if (tag == Tag::Enemy) {
-        onEnemy(other);
-    } else if (tag == Tag::ColorArea) {
-        onColorArea(other);
-    } else if (tag == Tag::FinishTrigger) {
-        TriggerTheFinish();
-        other.setEnabled(false);
-    } else if (tag == Tag::obstacle) {
-        dieOnObstacle();
-    } else if (tag == Tag::PaintGate) {
-        onPaintGate(other);
-    } else if (tag == Tag::flyArea) {
-        if (CameraFollow::instance) CameraFollow::instance->FlyMode();
-        SetAnimToFly();
-    } else if (tag == Tag::endFly) {
-        if (CameraFollow::instance) CameraFollow::instance->ExitFlyMode();
-        SetAnimResetFly();
-    } else if (tag == Tag::ColorRing) {
-        eng::haptic(eng::HapticKind::SoftImpact);
-    } else if (tag == Tag::LevelEndColorArea) {
-        enterLevelEndColorArea(other);
-    } else if (tag == Tag::ColorStageGate) {
-        refreshColor();
-        if (auto* gate = entered.getComponent<StageGateBehaviour>()) gate->DoPanelAction();
-        eng::haptic(eng::HapticKind::LightImpact);
-    } else if (tag == Tag::EventArea) {
-        other.setEnabled(false);
-        if (FailEventManager::instance) FailEventManager::instance->currentColorArea = &entered;
-    } else if (tag == Tag::StackGroupObstacle) {
-        onStackGroup(other);
-    }
+    if (MemberContacts::Rule rule = MemberContacts::onEnter(other.entity().tag())) rule(*this, other);
 }
 
 void PlacementBehaviour::OnTriggerExit(eng::Collider& other) {
-    if (dying_ || !lastTouchEnds(other) || !other.entity().compareTag(Tag::ColorArea)) return;
-    entity().setTag(Tag::StackMan);
-    refreshColor();
-    glm::vec4 areaColor;
-    if (!meshColorOf(other.entity(), areaColor)) return;
-    if (!colorsEqual(areaColor, myColor)) removeFromKillList();  // it got through
-    else lastAreaIsRight = true;
+    if (dying_ || !lastTouchEnds(other)) return;
+    if (MemberContacts::Rule rule = MemberContacts::onExit(other.entity().tag())) rule(*this, other);
 }
 
 bool PlacementBehaviour::firstTouch(eng::Collider& other) {
@@ -130,26 +79,9 @@ bool PlacementBehaviour::lastTouchEnds(eng::Collider& other) {
     return true;  // an entry it never counted: take the exit as it comes
 }
 
-void PlacementBehaviour::onEnemy(eng::Collider& other) {
-    refreshColor();
-    glm::vec4 enemyColor;
-    if (!skinnedColorOf(other.entity(), enemyColor)) return;
-    if (colorsEqual(enemyColor, myColor)) {
-        // The enemy joins the crowd as one new member.
-        // The boost and the wave change their managers' state, so they run as the managers' own
-        // routines: this member may die before they end.
-        if (PlayerMovement* movement = PlayerMovement::instance.get()) movement->startRoutine(movement->BoostMe());
-        if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->MakeAllStackScale());
-        if (RemindManager::instance) RemindManager::instance->PlusAnim();
-        other.setEnabled(false);
-        eng::haptic(eng::HapticKind::HeavyImpact);
-        eng::EntityRef enemy(&other.entity());
-        eng::tween::scaleTo(enemy, 0.0f, kEnemyShrinkSeconds).onComplete([enemy] {
-            if (enemy) eng::destroy(enemy.get());
-        });
-        return;
-    }
-    // Different colours: the member and the enemy are both gone at once.
+// ---- Deaths and effects ----
+
+void PlacementBehaviour::dieWithEnemy(eng::Entity& enemy) {
     dying_ = true;
     if (auto* box = getComponent<eng::BoxCollider>()) box->setEnabled(false);
     eng::haptic(eng::HapticKind::Warning);
@@ -160,57 +92,7 @@ void PlacementBehaviour::onEnemy(eng::Collider& other) {
         StackingManager::instance->RemoveKilled(&entity());
     }
     eng::destroy(&entity());
-    eng::destroy(&other.entity());
-}
-
-void PlacementBehaviour::onColorArea(eng::Collider& other) {
-    refreshColor();
-    glm::vec4 areaColor;
-    if (!meshColorOf(other.entity(), areaColor) || !KillManager::instance) return;
-    auto& killList = KillManager::instance->killList;
-    if (colorsEqual(areaColor, myColor)) {
-        killList.clear();
-        return;
-    }
-    killList.push_back(this);
-    // Keep the first occurrence of each member, in order (one pass: a crowd crossing the area
-    // queues every member in turn).
-    std::unordered_set<uint64_t> seen;
-    seen.reserve(killList.size());
-    size_t kept = 0;
-    for (size_t i = 0; i < killList.size(); ++i) {
-        const eng::ObjectId id = killList[i].id();
-        if (seen.insert((static_cast<uint64_t>(id.generation) << 32) | id.index).second) killList[kept++] = killList[i];
-    }
-    killList.resize(kept);
-    lastAreaIsRight = false;
-}
-
-void PlacementBehaviour::onPaintGate(eng::Collider& other) {
-    auto* gate = other.entity().getComponent<PaintGateBehaviour>();
-    if (gate && myMaterial) {
-        // The material is the crowd's shared one: the whole crowd takes the colour.
-        eng::MaterialPtr material = myMaterial;
-        eng::tween::to([material] { return material->color(); },
-                       [material](const glm::vec4& c) { material->setColor(c); }, gate->myColor, kPaintSeconds);
-    }
-    eng::haptic(eng::HapticKind::RigidImpact);
-    PunchScale();
-}
-
-void PlacementBehaviour::onStackGroup(eng::Collider& other) {
-    refreshColor();
-    glm::vec4 groupColor;
-    if (!meshColorOf(other.entity(), groupColor)) return;
-    if (!colorsEqual(groupColor, myColor)) {
-        dieOnObstacle();
-        return;
-    }
-    auto* group = other.entity().getComponent<ObstacleStackGroup>();
-    const int n = group ? group->giveStackNumber : 0;
-    eng::haptic(eng::HapticKind::HeavyImpact);
-    if (RemindManager::instance) RemindManager::instance->PositiveAction(n);
-    if (StackingManager::instance) StackingManager::instance->CreateStacks(n);
+    eng::destroy(&enemy);
 }
 
 void PlacementBehaviour::dieOnObstacle() {
@@ -222,17 +104,6 @@ void PlacementBehaviour::dieOnObstacle() {
     if (StackingManager::instance) StackingManager::instance->RemoveKilled(&entity());
     eng::destroy(&entity(), kObstacleDestroyDelay);
 }
-
-void PlacementBehaviour::enterLevelEndColorArea(eng::Collider& other) { CrowdFinale::OnMemberEntersColorArea(*this, other); }
-
-void PlacementBehaviour::removeFromKillList() {
-    if (!KillManager::instance) return;
-    auto& killList = KillManager::instance->killList;
-    auto it = std::find(killList.begin(), killList.end(), eng::Ref<PlacementBehaviour>(this));
-    if (it != killList.end()) killList.erase(it);
-}
-
-// ---- Deaths and effects ----
 
 void PlacementBehaviour::KillMe() {
     if (dying_) return;
@@ -313,95 +184,81 @@ void PlacementBehaviour::setBoolOnAll(const std::string& name, bool value) const
     for (eng::Animator* a : entity().getComponentsInChildren<eng::Animator>()) a->setBool(name, value);
 }
 
-void PlacementBehaviour::setTriggerOnAll(const std::string& name) const {
-    for (eng::Animator* a : entity().getComponentsInChildren<eng::Animator>()) a->setTrigger(name);
-}
+namespace {
 
-void PlacementBehaviour::resetTriggerOnAll(const std::string& name) const {
-    for (eng::Animator* a : entity().getComponentsInChildren<eng::Animator>()) a->resetTrigger(name);
-}
+// One parameter change of an animation state.
+struct ParamChange {
+    enum class Kind { Bool, SetTrigger, ResetTrigger };
+    Kind kind;
+    const char* name;
+    bool value = false;  // for Kind::Bool
 
-void PlacementBehaviour::SetAnimToRun() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setBool(Anim::Hide, false);
-        own->setBool(Anim::go, false);
-        own->setBool(Anim::Die, false);
-        own->setBool(Anim::Run, true);
-        own->setBool(Anim::waitIdle, false);
+    void applyTo(eng::Animator& animator) const {
+        switch (kind) {
+            case Kind::Bool: animator.setBool(name, value); break;
+            case Kind::SetTrigger: animator.setTrigger(name); break;
+            case Kind::ResetTrigger: animator.resetTrigger(name); break;
+        }
     }
-    setBoolOnAll(Anim::Hide, false);
-    setBoolOnAll(Anim::go, false);
-    setBoolOnAll(Anim::Die, false);
-    setBoolOnAll(Anim::Run, true);
+};
+
+ParamChange setBool(const char* name, bool value) { return {ParamChange::Kind::Bool, name, value}; }
+ParamChange setTrigger(const char* name) { return {ParamChange::Kind::SetTrigger, name}; }
+ParamChange resetTrigger(const char* name) { return {ParamChange::Kind::ResetTrigger, name}; }
+
+// What each animation state changes, in order: first on the member's own controller, then on every
+// controller of the member and its figures.
+struct AnimState {
+    std::vector<ParamChange> own;
+    std::vector<ParamChange> all;
+};
+
+const AnimState& animState(PlacementBehaviour::AnimName state) {
+    using A = PlacementBehaviour::AnimName;
+    static const std::map<A, AnimState> states = {
+        {A::Run,
+         {{setBool(Anim::Hide, false), setBool(Anim::go, false), setBool(Anim::Die, false), setBool(Anim::Run, true),
+           setBool(Anim::waitIdle, false)},
+          {setBool(Anim::Hide, false), setBool(Anim::go, false), setBool(Anim::Die, false), setBool(Anim::Run, true)}}},
+        {A::WaitingIdle, {{setBool(Anim::waitIdle, true), setBool(Anim::Run, false)}, {}}},
+        {A::Idle,
+         {{setBool(Anim::Hide, true), setBool(Anim::Run, false)}, {setBool(Anim::Hide, true), setBool(Anim::Run, false)}}},
+        {A::Hang, {{setBool(Anim::Hang, true), setBool(Anim::Run, false), setBool(Anim::Hide, false)}, {}}},
+        {A::Die,
+         {{setBool(Anim::Run, false), setBool(Anim::Hide, false), setBool(Anim::go, false), setBool(Anim::Die, true)},
+          {setBool(Anim::Run, false), setBool(Anim::Hide, false), setBool(Anim::go, false), setBool(Anim::Die, true)}}},
+        {A::Fly,
+         {{setTrigger(Anim::fly), resetTrigger(Anim::resetRun)}, {setTrigger(Anim::fly), resetTrigger(Anim::resetRun)}}},
+        {A::ResetFly, {{setTrigger(Anim::resetRun)}, {setTrigger(Anim::resetRun)}}},
+        {A::Sneak,
+         {{setTrigger(Anim::sneak), resetTrigger(Anim::resetRun)},
+          {setTrigger(Anim::sneak), resetTrigger(Anim::resetRun)}}},
+        {A::ResetRun, {{setTrigger(Anim::resetRun), resetTrigger(Anim::sneak)}, {setTrigger(Anim::resetRun)}}},
+    };
+    return states.at(state);
 }
 
-void PlacementBehaviour::SetAnimToWaitingIdle() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setBool(Anim::waitIdle, true);
-        own->setBool(Anim::Run, false);
-    }
+}  // namespace
+
+void PlacementBehaviour::setAnim(AnimName state) {
+    const AnimState& changes = animState(state);
+    if (eng::Animator* own = ownAnimator())
+        for (const ParamChange& c : changes.own) c.applyTo(*own);
+    if (changes.all.empty()) return;
+    const std::vector<eng::Animator*> animators = entity().getComponentsInChildren<eng::Animator>();
+    for (const ParamChange& c : changes.all)
+        for (eng::Animator* a : animators) c.applyTo(*a);
 }
 
-void PlacementBehaviour::SetAnimToIdle() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setBool(Anim::Hide, true);
-        own->setBool(Anim::Run, false);
-    }
-    setBoolOnAll(Anim::Hide, true);
-    setBoolOnAll(Anim::Run, false);
-}
-
-void PlacementBehaviour::SetAnimToHang() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setBool(Anim::Hang, true);
-        own->setBool(Anim::Run, false);
-        own->setBool(Anim::Hide, false);
-    }
-}
-
-void PlacementBehaviour::SetAnimToDie() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setBool(Anim::Run, false);
-        own->setBool(Anim::Hide, false);
-        own->setBool(Anim::go, false);
-        own->setBool(Anim::Die, true);
-    }
-    setBoolOnAll(Anim::Run, false);
-    setBoolOnAll(Anim::Hide, false);
-    setBoolOnAll(Anim::go, false);
-    setBoolOnAll(Anim::Die, true);
-}
-
-void PlacementBehaviour::SetAnimToFly() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setTrigger(Anim::fly);
-        own->resetTrigger(Anim::resetRun);
-    }
-    setTriggerOnAll(Anim::fly);
-    resetTriggerOnAll(Anim::resetRun);
-}
-
-void PlacementBehaviour::SetAnimResetFly() {
-    if (eng::Animator* own = ownAnimator()) own->setTrigger(Anim::resetRun);
-    setTriggerOnAll(Anim::resetRun);
-}
-
-void PlacementBehaviour::SetAnimToSneak() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setTrigger(Anim::sneak);
-        own->resetTrigger(Anim::resetRun);
-    }
-    setTriggerOnAll(Anim::sneak);
-    resetTriggerOnAll(Anim::resetRun);
-}
-
-void PlacementBehaviour::SetAnimToResetRun() {
-    if (eng::Animator* own = ownAnimator()) {
-        own->setTrigger(Anim::resetRun);
-        own->resetTrigger(Anim::sneak);
-    }
-    setTriggerOnAll(Anim::resetRun);
-}
+void PlacementBehaviour::SetAnimToRun() { setAnim(AnimName::Run); }
+void PlacementBehaviour::SetAnimToWaitingIdle() { setAnim(AnimName::WaitingIdle); }
+void PlacementBehaviour::SetAnimToIdle() { setAnim(AnimName::Idle); }
+void PlacementBehaviour::SetAnimToHang() { setAnim(AnimName::Hang); }
+void PlacementBehaviour::SetAnimToDie() { setAnim(AnimName::Die); }
+void PlacementBehaviour::SetAnimToFly() { setAnim(AnimName::Fly); }
+void PlacementBehaviour::SetAnimResetFly() { setAnim(AnimName::ResetFly); }
+void PlacementBehaviour::SetAnimToSneak() { setAnim(AnimName::Sneak); }
+void PlacementBehaviour::SetAnimToResetRun() { setAnim(AnimName::ResetRun); }
 
 // ---- Colours ----
 

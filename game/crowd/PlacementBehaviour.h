@@ -39,6 +39,18 @@ public:
     void KillMe();        // shot by a turret: plays its dying animation for 4 s, out of every search
     void DestroyStick();  // at a red gate or ring
     bool isDying() const { return dying_; }
+    // On a hazard's harmful part or a stack group of another colour.
+    void dieOnObstacle();
+    // Against an enemy figure of another colour: the member and the figure are both gone at once.
+    void dieWithEnemy(eng::Entity& enemy);
+
+    // For the contact rules of the track elements (game/crowd/MemberContacts.h).
+    // Reads the crowd colour again from the shared material.
+    void refreshColor();
+    // The shared material colour of an entity's own mesh; false when it has none.
+    static bool meshColorOf(const eng::Entity& entity, glm::vec4& out);
+    // ... of the first skinned mesh on or below it.
+    static bool skinnedColorOf(const eng::Entity& entity, glm::vec4& out);
 
     // The blood effect at this member, in the crowd's colour.
     void BloodSplash();
@@ -46,6 +58,7 @@ public:
     void PunchScale();
 
     // Animation states.
+    enum class AnimName { Run, WaitingIdle, Sneak, ResetRun, Fly, ResetFly, Idle, Hang, Die };
     void SetAnimToRun();
     void SetAnimToWaitingIdle();
     void SetAnimToSneak();
@@ -75,21 +88,9 @@ private:
     eng::Animator* ownAnimator() const;
     // Sets a bool on every controller of the member and its figures.
     void setBoolOnAll(const std::string& name, bool value) const;
-    void setTriggerOnAll(const std::string& name) const;
-    void resetTriggerOnAll(const std::string& name) const;
-    void refreshColor();
-    // The shared material colour of an entity's own mesh; false when it has none.
-    static bool meshColorOf(const eng::Entity& entity, glm::vec4& out);
-    // ... of the first skinned mesh on or below it.
-    static bool skinnedColorOf(const eng::Entity& entity, glm::vec4& out);
+    // Applies one state's parameter values (table in the .cpp).
+    void setAnim(AnimName state);
 
-    void onEnemy(eng::Collider& other);
-    void onColorArea(eng::Collider& other);
-    void onPaintGate(eng::Collider& other);
-    void onStackGroup(eng::Collider& other);
-    void dieOnObstacle();
-    void enterLevelEndColorArea(eng::Collider& other);
-    void removeFromKillList();
     // The member touches the track through several volumes (trigger volume, box, capsule): it
     // reacts when the first of them enters another collider and when the last one leaves it.
     bool firstTouch(eng::Collider& other);

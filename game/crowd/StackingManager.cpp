@@ -11,13 +11,13 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/levelend/CrowdFinale.h"
 #include "game/movement/CameraFollow.h"
-#include "game/movement/PlayerMovement.h"
 
 void StackingManager::Awake() {
     isEnded = false;
@@ -142,9 +142,7 @@ void StackingManager::failLevel() {
 }
 
 void StackingManager::updateLeader() {
-    eng::Entity* first = myStackList.empty() ? nullptr : myStackList.front().get();
-    if (PlayerMovement::instance) PlayerMovement::instance->mainCharacter = first;
-    if (CameraFollow::instance) CameraFollow::instance->target = first;
+    LevelEvents::of(world()).leaderChanged.raise(myStackList.empty() ? nullptr : myStackList.front().get());
 }
 
 eng::Routine StackingManager::MakeAllStackScale() {
@@ -171,14 +169,6 @@ void StackingManager::returnWaveMember(size_t index) {
     if (index >= myStackList.size()) return;
     if (eng::Entity* member = myStackList[index].get())
         eng::tween::scaleTo(member, kWaveReturnScale, kWaveStepSeconds);
-}
-
-void StackingManager::FlyMode() {
-    if (PlayerMovement::instance) PlayerMovement::instance->speed = kFlySpeed;
-}
-
-void StackingManager::ExitFlyMode() {
-    if (PlayerMovement::instance) PlayerMovement::instance->StandartSpeed();
 }
 
 void StackingManager::ResetRun() {
@@ -211,8 +201,6 @@ void StackingManager::Describe(eng::TypeBuilder<StackingManager>& b) {
         .op("CreateListAgain", &StackingManager::CreateListAgain)
         .op("RemoveFirstStack", &StackingManager::RemoveFirstStack)
         .op("CheckList", &StackingManager::CheckList)
-        .op("FlyMode", &StackingManager::FlyMode)
-        .op("ExitFlyMode", &StackingManager::ExitFlyMode)
         .op("ResetRun", &StackingManager::ResetRun)
         .op("SneakRun", &StackingManager::SneakRun)
         .op("DelayStartCheckingProgress", &StackingManager::DelayStartCheckingProgress)

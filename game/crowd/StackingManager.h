@@ -1,4 +1,11 @@
 #pragma once
+// Folder game/crowd. Include cycles with other game folders, each made by the game's own calls:
+//  crowd <-> track:    a member's contact rules live beside their elements (game/crowd/MemberContacts),
+//                      and the elements add members to the roster and take them out.
+//  crowd <-> colour:   the same for paint gates and the failure report's colour areas.
+//  crowd <-> movement: the roster wakes the camera (ActivateCamera) and fly sections are a contact
+//                      rule; movement steers and trails the roster's members.
+
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,7 +43,6 @@ public:
     static constexpr int kWaveMaxMembers = 15;
     // Crowds larger than this get their one new member before the wave instead of after it.
     static constexpr int kWaveAddFirstAbove = 12;
-    static constexpr float kFlySpeed = 5.8f;
     // More new members than this in one call is taken for a fault and cut down to it.
     static constexpr int kMaxSpawnPerCall = 1000;
 
@@ -60,8 +66,6 @@ public:
     // A scale wave over the crowd plus exactly one new member, decided at the wave's start; run it as
     // this manager's own timed routine.
     eng::Routine MakeAllStackScale();
-    void FlyMode();
-    void ExitFlyMode();
     void ResetRun();
     void SneakRun();
     // The finish sequence of a ladder level; run it as this manager's own timed routine.
@@ -83,7 +87,7 @@ public:
     static void Describe(eng::TypeBuilder<StackingManager>& b);
 
 private:
-    // Points the leader and the camera at the first entry (or at nothing).
+    // Announces the first entry (or nothing) as the leader: movement steers it, the camera follows it.
     void updateLeader();
     void failLevel();
     void tweenAddedStackTo(int target);

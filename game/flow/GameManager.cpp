@@ -7,12 +7,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/EntityTweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/AdsManager.h"
 #include "game/flow/RemoteManager.h"
-#include "game/flow/SceneLookup.h"
 #include "game/flow/SceneManagement.h"
 #include "game/flow/playButton.h"
+#include "game/meta/RemindManager.h"
 #include "game/publisher/BRAdvertisementManager.h"
 #include "game/publisher/ReviewManager.h"
 #include "game/publisher/Vantor.h"
@@ -106,12 +107,12 @@ void GameManager::FailLevel() {
 }
 
 void GameManager::reportFailure() {
-    SceneLookup::call(world(), "RemindManager", "LevelEndAction");
+    if (RemindManager::instance) RemindManager::instance->LevelEndAction();
     isPlaying = false;
     if (eng::Entity* panel = losePanel.get()) panel->setActive(true);
     Vantor::LevelFailed(SceneManagement::loadLastIndex());
-    SceneLookup::call(world(), "FailEventManager", "TriggerFailAreaEvent");
-    SceneLookup::call(world(), "LevelEndIncrementalButtonManager", "DeActiveStats");
+    // The colour area of the failure is reported and the level-end stats hide.
+    LevelEvents::of(world()).levelFailed.raise();
 }
 
 void GameManager::FindAllHordeEnemyAndSetAnim() {

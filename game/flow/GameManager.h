@@ -1,4 +1,9 @@
 #pragma once
+// Folder game/flow. Include cycles with other game folders, each made by the game's own calls:
+//  flow <-> movement: the start touch switches the camera rig on; movement runs while the level is played.
+//  flow <-> meta:     a failure shrinks the feedback texts away (RemindManager); they read the
+//                     level flow.
+
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
 

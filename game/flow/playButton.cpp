@@ -3,8 +3,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
+#include "game/common/LevelEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SceneLookup.h"
+#include "game/movement/CameraFollow.h"
 
 ENG_REGISTER_COMPONENT(playButton);
 
@@ -30,10 +31,8 @@ bool playButton::touchStartsPlay() const {
 
 void playButton::startPlay(const char* input) {
     if (GameManager* game = GameManager::instance.get()) game->isPlaying = true;
-    SceneLookup::call(world(), "ColorSetManager", "EnableOutline");
-    if (eng::Component* upgrades = SceneLookup::first(world(), "IncrementalManager")) {
-        upgrades->entity().setActive(false);
-    }
+    // The crowd's outline shows and the start screen's upgrade buttons hide.
+    LevelEvents::of(world()).playBegan.raise();
     enableCameraRig();
     eng::trace("play", {{"input", input}});
     world().destroy(&entity());
@@ -43,5 +42,5 @@ void playButton::enableCameraRig() {
     eng::Camera* camera = eng::Camera::main(world());
     eng::Transform* rig = camera ? camera->transform().parent() : nullptr;
     if (!rig) return;
-    if (eng::Component* follow = rig->entity().getComponentByTypeName("CameraFollow")) follow->setEnabled(true);
+    if (CameraFollow* follow = rig->entity().getComponent<CameraFollow>()) follow->setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
@@ -198,4 +199,9 @@ void CrowdFinale::CheckStatus(PlacementBehaviour& member) {
 void CrowdFinale::ScaleToZero(PlacementBehaviour& member) {
     eng::tween::scaleTo(&member.entity(), 0.0f, kShrinkSeconds);
     if (ColorSetManager::instance) ColorSetManager::instance->EnableOutline();
+}
+
+void CrowdFinale::OnMemberTouchesFinish(PlacementBehaviour& member, eng::Collider& line) {
+    member.TriggerTheFinish();
+    line.setEnabled(false);
 }

@@ -40,6 +40,8 @@ public:
     // Where member `index` hangs in the column.
     static glm::vec3 ColumnSpot(const glm::vec3& top, int index);
 
+    // A member touched the finish line: the finish sequence starts, once (the line's volume goes off).
+    static void OnMemberTouchesFinish(PlacementBehaviour& member, eng::Collider& line);
     // Starts the arena's verdicts (the roster's DelayStartCheckingProgress).
     static void StartCheckingProgress(StackingManager& roster);
     // A member entered one of the arena's colour areas.

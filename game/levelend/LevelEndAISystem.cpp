@@ -13,6 +13,7 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/RemoteManager.h"
 #include "game/flow/SceneManagement.h"
@@ -30,7 +31,11 @@ constexpr float kCloseTrueAt = 4.5f;
 constexpr int kFallbackAiCount = 8;
 }  // namespace
 
-void LevelEndAISystem::Awake() { instance.claim(*this); }
+void LevelEndAISystem::Awake() {
+    instance.claim(*this);
+    // The crowd reaching the arena's slow-down line releases the AI column.
+    LevelEvents::of(world()).arenaEntered.subscribe(*this, [this] { stopForwarding = false; });
+}
 
 void LevelEndAISystem::OnDestroy() { instance.release(*this); }
 

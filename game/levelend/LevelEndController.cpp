@@ -5,6 +5,7 @@
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
@@ -16,6 +17,8 @@
 
 void LevelEndController::Awake() {
     instance.claim(*this);
+    // The camera's end step scores the block the column reached.
+    LevelEvents::of(world()).ladderEnded.subscribe(*this, [this] { CheckNewHighscore(); });
 }
 
 void LevelEndController::OnDestroy() { instance.release(*this); }

@@ -1,4 +1,7 @@
 #pragma once
+// Folder game/meta. Include cycles with other game folders, each made by the game's own calls:
+//  meta <-> flow: a failure shrinks the feedback texts away; they read the level flow.
+
 #include <string>
 
 #include "engine/core/Component.h"

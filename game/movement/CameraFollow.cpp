@@ -12,11 +12,11 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
-#include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SceneLookup.h"
 #include "game/meta/RemindManager.h"
+#include "game/movement/PlayerMovement.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ bool passedElementTag(const std::string& tag) {
 }  // namespace
 
 void CameraFollow::Awake() {
-    instance.claim(*this);
+    if (!instance.claim(*this)) return;
+    // The roster names the leader this follows.
+    LevelEvents::of(world()).leaderChanged.subscribe(*this, [this](eng::Entity* leader) { target = leader; });
 }
 
 void CameraFollow::OnDestroy() { instance.release(*this); }
@@ -98,7 +100,7 @@ void CameraFollow::BusPose() { eng::tween::moveZ(this, transform().position().z 
 
 void CameraFollow::FlyMode() {
     if (oneTime) return;
-    if (StackingManager::instance) StackingManager::instance->FlyMode();
+    if (PlayerMovement::instance) PlayerMovement::instance->FlySpeed();
     if (eng::ParticleEffect* effect = wind.get()) effect->play();
     const glm::quat q = transform().rotation();
     eng::tween::rotateTo(this, glm::vec3(kFlyPitch, q.y, q.z), kTurnSeconds);
@@ -109,7 +111,7 @@ void CameraFollow::FlyMode() {
 
 void CameraFollow::ExitFlyMode() {
     if (!oneTime) return;
-    if (StackingManager::instance) StackingManager::instance->ExitFlyMode();
+    if (PlayerMovement::instance) PlayerMovement::instance->StandartSpeed();
     if (eng::ParticleEffect* effect = wind.get()) effect->stop();
     const glm::quat q = transform().rotation();
     eng::tween::rotateTo(this, glm::vec3(kRunPitch, q.y, q.z), kTurnSeconds);
@@ -153,8 +155,8 @@ void CameraFollow::Endgame() {
     if (success) return;
     eng::log("daskalşdsasdsagksadjgk");
     success = true;
-    // The ladder's scoring is absent from levels that end in the arena.
-    SceneLookup::call(world(), "LevelEndController", "CheckNewHighscore");
+    // The ladder scores the block reached (levels that end in the arena have no ladder).
+    LevelEvents::of(world()).ladderEnded.raise();
     if (GameManager::instance) GameManager::instance->CompleteLevel();
     offset.y = kEndgameOffsetY;
     eng::haptic(eng::HapticKind::Success);

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
@@ -53,7 +54,9 @@ void forEachMember(F&& f) {
 }  // namespace
 
 void PlayerMovement::Awake() {
-    instance.claim(*this);
+    if (!instance.claim(*this)) return;
+    // The roster names the leader this steers.
+    LevelEvents::of(world()).leaderChanged.subscribe(*this, [this](eng::Entity* leader) { mainCharacter = leader; });
 }
 
 void PlayerMovement::OnDestroy() { instance.release(*this); }

@@ -1,4 +1,10 @@
 #pragma once
+// Folder game/movement. Include cycles with other game folders, each made by the game's own calls:
+//  movement <-> crowd: movement steers the roster's leader and trails its members; the roster wakes
+//                      the camera and fly sections are a contact rule of the members.
+//  movement <-> flow:  movement runs only while the level is played (GameManager); the start touch
+//                      switches the camera rig on.
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Service.h"

@@ -3,16 +3,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/publisher/PublisherRun.h"
 #include "game/publisher/SimAdPresenter.h"
 
 namespace {
 
-AdAvailability g_availability = AdAvailability::Ready;
 AdMediation* g_active = nullptr;  // the started service of the current app run
 
-AdMediation::PresenterFactory& presenterFactory() {
-    static AdMediation::PresenterFactory factory;
-    return factory;
+// The host's choices for the current world; the defaults outside any world.
+const PublisherHostChoices& hostChoices() {
+    static const PublisherHostChoices outsideAnyWorld;
+    eng::World* world = eng::World::current();
+    return world ? PublisherRun::of(*world).hostChoices : outsideAnyWorld;
 }
 
 }  // namespace
@@ -21,7 +24,8 @@ ServiceEvent AdMediation::OnInterstitialClosedEvent;
 
 AdMediation::AdMediation(Listener listener)
     : listener_(std::move(listener)), self_(std::make_shared<AdMediation*>(this)) {
-    presenter_ = presenterFactory() ? presenterFactory()() : nullptr;
+    const PresenterFactory& makePresenter = hostChoices().adPresenter;
+    presenter_ = makePresenter ? makePresenter() : nullptr;
     if (!presenter_) presenter_ = std::make_unique<SimAdPresenter>();
 }
 
@@ -48,7 +52,7 @@ void AdMediation::start() {
     initTimer_ = kInitSeconds;
     g_active = this;
     eng::trace("ad", {{"op", "mediationStart"},
-                      {"availability", g_availability == AdAvailability::Ready ? "ready" : "never"}});
+                      {"availability", availability() == AdAvailability::Ready ? "ready" : "never"}});
 }
 
 void AdMediation::update(float seconds) {
@@ -93,7 +97,7 @@ void AdMediation::updateSlot(AdFormat format, float seconds) {
         beginLoad(format);
         return;
     }
-    if (g_availability == AdAvailability::Ready) {
+    if (availability() == AdAvailability::Ready) {
         s.state = Slot::State::Loaded;
         eng::trace("ad", {{"op", "loaded"}, {"format", formatName(format)}});
     } else {
@@ -145,7 +149,7 @@ bool AdMediation::finishShowing(AdOutcome outcome) {
 
 bool AdMediation::loadBanner() {
     if (phase_ != Phase::Ready) return false;
-    if (g_availability != AdAvailability::Ready) {
+    if (availability() != AdAvailability::Ready) {
         eng::trace("ad", {{"op", "bannerFailed"}});
         return false;
     }
@@ -157,20 +161,22 @@ bool AdMediation::loadBanner() {
     return true;
 }
 
-void AdMediation::setAvailability(AdAvailability availability) { g_availability = availability; }
+void AdMediation::setAvailability(eng::World& world, AdAvailability availability) {
+    PublisherRun::of(world).hostChoices.adAvailability = availability;
+}
 
-bool AdMediation::setAvailability(const std::string& mode) {
+bool AdMediation::setAvailability(eng::World& world, const std::string& mode) {
     if (mode == "ready") {
-        g_availability = AdAvailability::Ready;
+        setAvailability(world, AdAvailability::Ready);
     } else if (mode == "never") {
-        g_availability = AdAvailability::Never;
+        setAvailability(world, AdAvailability::Never);
     } else {
         return false;
     }
     return true;
 }
 
-AdAvailability AdMediation::availability() { return g_availability; }
+AdAvailability AdMediation::availability() { return hostChoices().adAvailability; }
 
 bool AdMediation::simulatedResult(const std::string& result) {
     AdOutcome outcome;
@@ -192,4 +198,6 @@ bool AdMediation::simulatedResult(const std::string& result) {
     return true;
 }
 
-void AdMediation::setPresenterFactory(PresenterFactory factory) { presenterFactory() = std::move(factory); }
+void AdMediation::setPresenterFactory(eng::World& world, PresenterFactory factory) {
+    PublisherRun::of(world).hostChoices.adPresenter = std::move(factory);
+}

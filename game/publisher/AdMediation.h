@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "game/publisher/AdPresenter.h"
+#include "game/publisher/PublisherHostChoices.h"
 #include "game/publisher/ServiceEvent.h"
 
-// Whether advertisements ever load (the simulator's --ads ready|never).
-enum class AdAvailability { Ready, Never };
+namespace eng {
+class World;
+}
 
 // The advertisement mediation service: it initialises a short while after it is started, then keeps one
 // interstitial and one rewarded video loaded, loading a fresh one after each show (and retrying failed
@@ -51,10 +53,11 @@ public:
     // Raised when an interstitial closes (watched or skipped), during the update that delivers it.
     static ServiceEvent OnInterstitialClosedEvent;
 
-    // Simulator and tests: availability of every mediation service started afterwards ("ready" by default).
-    static void setAvailability(AdAvailability availability);
+    // Simulator and tests: availability of the mediation service of `world` ("ready" by default).
+    static void setAvailability(eng::World& world, AdAvailability availability);
     // "ready" or "never"; false (nothing changed) for any other text.
-    static bool setAvailability(const std::string& mode);
+    static bool setAvailability(eng::World& world, const std::string& mode);
+    // That of the current world.
     static AdAvailability availability();
 
     // Simulator: the result of the advertisement on screen, from an input event {"ad": "finished" |
@@ -62,9 +65,9 @@ public:
     // advertisement is showing or the text is none of the three.
     static bool simulatedResult(const std::string& result);
 
-    // Hosts: how presenters are made (the simulator's by default).
+    // Hosts: how the presenter of `world` is made (the simulator's by default).
     using PresenterFactory = std::function<std::unique_ptr<AdPresenter>()>;
-    static void setPresenterFactory(PresenterFactory factory);
+    static void setPresenterFactory(eng::World& world, PresenterFactory factory);
 
     static const char* formatName(AdFormat format);
     static const char* outcomeName(AdOutcome outcome);

@@ -6,6 +6,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "game/publisher/DeviceInfo.h"
+#include "game/publisher/PublisherHostChoices.h"
 #include "game/publisher/PublisherSettings.h"
 
 class RemoteConfig;
@@ -33,6 +34,8 @@ public:
     size_t pendingCallbacks() const { return later_.size(); }
 
     bool socialSdkInitialized = false;
+    // Set by the host before the first scene loads.
+    PublisherHostChoices hostChoices;
 
     void afterUpdate(float dt) override;
 

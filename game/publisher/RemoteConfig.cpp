@@ -12,13 +12,6 @@
 #include "game/publisher/RemoteConfigFetch.h"
 #include "game/publisher/RemoteValueParse.h"
 
-namespace {
-std::optional<std::map<std::string, std::string>>& overrideValues() {
-    static std::optional<std::map<std::string, std::string>> values;
-    return values;
-}
-}  // namespace
-
 RemoteConfig& RemoteConfig::GetInstance() {
     if (eng::World* world = eng::World::current()) return PublisherRun::of(*world).remoteConfig();
     static RemoteConfig outsideAnyRun;  // no app run: every lookup gives its default
@@ -68,14 +61,14 @@ std::optional<std::map<std::string, std::string>> RemoteConfig::parseValues(cons
     return values;
 }
 
-bool RemoteConfig::setOverrideJson(const std::string& json, std::string& error) {
+bool RemoteConfig::setOverrideJson(eng::World& world, const std::string& json, std::string& error) {
     auto values = parseValues(json, error);
     if (!values) return false;
-    overrideValues() = std::move(values);
+    PublisherRun::of(world).hostChoices.remoteValues = std::move(values);
     return true;
 }
 
-bool RemoteConfig::setOverrideFile(const std::string& path, std::string& error) {
+bool RemoteConfig::setOverrideFile(eng::World& world, const std::string& path, std::string& error) {
     const eng::FileRead read = eng::FileRead::of(path);
     if (!read.ok()) {
         error = "remote values file " + read.describe("'" + path + "'");
@@ -83,21 +76,19 @@ bool RemoteConfig::setOverrideFile(const std::string& path, std::string& error) 
     }
     const std::string& text = read.text;
     std::string why;
-    if (!setOverrideJson(text, why)) {
+    if (!setOverrideJson(world, text, why)) {
         error = "remote values file '" + path + "': " + why;
         return false;
     }
     return true;
 }
 
-void RemoteConfig::clearOverride() { overrideValues().reset(); }
-
 RemoteConfig RemoteConfig::forRun(eng::World& world, const PublisherSettings& settings) {
     const std::string& dataDir = world.config().dataDir;
     RemoteConfig config;
     std::string source = "none";
-    if (overrideValues()) {
-        config.values_ = *overrideValues();
+    if (const auto& chosen = PublisherRun::of(world).hostChoices.remoteValues) {
+        config.values_ = *chosen;
         source = "override";
     } else if (const auto cached = eng::FileStore(dataDir).Read(kCacheDocument)) {
         std::string error;

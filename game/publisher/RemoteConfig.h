@@ -26,12 +26,12 @@ public:
     // true/false in any letter case; `def` otherwise.
     bool GetBool(const std::string& key, bool def) const;
 
-    // Simulator and tests: the values of every following app run, instead of the cached copy. The file
-    // or text is one JSON object; string values are used as they are, other values as their JSON text
-    // (so {"AI_Options": {...}} works), null counts as absent. False with a reason for a bad file.
-    static bool setOverrideFile(const std::string& path, std::string& error);
-    static bool setOverrideJson(const std::string& json, std::string& error);
-    static void clearOverride();
+    // Simulator and tests: the values of the run of `world`, instead of the cached copy; set before its
+    // first scene loads. The file or text is one JSON object; string values are used as they are, other
+    // values as their JSON text (so {"AI_Options": {...}} works), null counts as absent. False with a
+    // reason for a bad file.
+    static bool setOverrideFile(eng::World& world, const std::string& path, std::string& error);
+    static bool setOverrideJson(eng::World& world, const std::string& json, std::string& error);
 
     // Name of the cached copy in the data directory.
     static constexpr const char* kCacheDocument = "remote-config";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -10,9 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/Vocabulary.h"
+#include "game/crowd/ColorEquality.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
+#include "game/meta/RemindManager.h"
 #include "game/movement/PlayerMovement.h"
 
 void EnemyGroupBehaviour::Start() { spawnFigures(); }
@@ -47,6 +50,27 @@ void EnemyGroupBehaviour::OnTriggerEnter(eng::Collider& other) {
     if (std::find(enteredMembers_.begin(), enteredMembers_.end(), member) != enteredMembers_.end()) return;
     enteredMembers_.push_back(member);
     EnemyGroupAction();
+}
+
+void EnemyGroupBehaviour::OnMemberMeetsFigure(PlacementBehaviour& member, eng::Collider& figure) {
+    member.refreshColor();
+    glm::vec4 enemyColor;
+    if (!PlacementBehaviour::skinnedColorOf(figure.entity(), enemyColor)) return;
+    if (!colorsEqual(enemyColor, member.myColor)) {
+        member.dieWithEnemy(figure.entity());
+        return;
+    }
+    // The boost and the wave change their managers' state, so they run as the managers' own routines:
+    // this member may die before they end.
+    if (PlayerMovement* movement = PlayerMovement::instance.get()) movement->startRoutine(movement->BoostMe());
+    if (StackingManager* roster = StackingManager::instance.get()) roster->startRoutine(roster->MakeAllStackScale());
+    if (RemindManager::instance) RemindManager::instance->PlusAnim();
+    figure.setEnabled(false);
+    eng::haptic(eng::HapticKind::HeavyImpact);
+    eng::EntityRef enemy(&figure.entity());
+    eng::tween::scaleTo(enemy, 0.0f, kFigureShrinkSeconds).onComplete([enemy] {
+        if (enemy) eng::destroy(enemy.get());
+    });
 }
 
 void EnemyGroupBehaviour::EnemyGroupAction() {

@@ -6,6 +6,8 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/graphics/Material.h"
 
+class PlacementBehaviour;
+
 // A file of enemy figures on the track, spawned at the group's first frame one unit apart along +z
 // (the first at the group's position). A joining group (isTrueGate) adds as many members to the
 // crowd as it has figures and then clears its figures away; a trading group trades one figure for
@@ -29,11 +31,15 @@ public:
     static constexpr float kCloseUpDistance = 0.736f;  // the figures step forward by this after each loss
     static constexpr float kCloseUpSeconds = 0.1f;
     static constexpr float kClearingGapSeconds = 0.12f;
+    static constexpr float kFigureShrinkSeconds = 0.2f;  // a figure that joins the crowd shrinks away
     // More figures than this is taken for a fault in the level and cut down to it.
     static constexpr int kMaxFigures = 100;
 
     // Joins the crowd (once) or trades one figure for the crowd's leader.
     void EnemyGroupAction();
+    // A crowd member met one of the figures: of the member's colour the figure joins the crowd as one
+    // new member; of another, the member and the figure are both gone at once.
+    static void OnMemberMeetsFigure(PlacementBehaviour& member, eng::Collider& figure);
 
     void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -1,12 +1,18 @@
 #include "game/track/KillManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "game/colour/ColorAreaBehaviour.h"
+#include "game/common/Vocabulary.h"
+#include "game/crowd/ColorEquality.h"
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
-#include "game/common/Vocabulary.h"
 #include "game/track/TurretActivator.h"
 #include "game/track/TurretBehaviour.h"
 
@@ -15,6 +21,45 @@ void KillManager::Awake() {
 }
 
 void KillManager::OnDestroy() { instance.release(*this); }
+
+void KillManager::OnMemberEntersColorArea(PlacementBehaviour& member, eng::Collider& area) {
+    member.refreshColor();
+    glm::vec4 areaColor;
+    if (!PlacementBehaviour::meshColorOf(area.entity(), areaColor) || !instance) return;
+    auto& killList = instance->killList;
+    if (colorsEqual(areaColor, member.myColor)) {
+        killList.clear();
+        return;
+    }
+    killList.push_back(&member);
+    // Keep the first occurrence of each member, in order (one pass: a crowd crossing the area
+    // queues every member in turn).
+    std::unordered_set<uint64_t> seen;
+    seen.reserve(killList.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < killList.size(); ++i) {
+        const eng::ObjectId id = killList[i].id();
+        if (seen.insert((static_cast<uint64_t>(id.generation) << 32) | id.index).second) killList[kept++] = killList[i];
+    }
+    killList.resize(kept);
+    member.lastAreaIsRight = false;
+}
+
+void KillManager::OnMemberLeavesColorArea(PlacementBehaviour& member, eng::Collider& area) {
+    member.entity().setTag(Tag::StackMan);
+    member.refreshColor();
+    glm::vec4 areaColor;
+    if (!PlacementBehaviour::meshColorOf(area.entity(), areaColor)) return;
+    if (colorsEqual(areaColor, member.myColor)) {
+        member.lastAreaIsRight = true;
+        return;
+    }
+    // It got through.
+    if (!instance) return;
+    auto& killList = instance->killList;
+    auto it = std::find(killList.begin(), killList.end(), eng::Ref<PlacementBehaviour>(&member));
+    if (it != killList.end()) killList.erase(it);
+}
 
 void KillManager::Start() { initPeriodValue = period; }
 

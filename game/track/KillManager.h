@@ -7,6 +7,10 @@
 class PlacementBehaviour;
 class ColorAreaBehaviour;
 
+namespace eng {
+class Collider;
+}
+
 // The kill queue of the turret sections: crowd members of the wrong colour wait here to be shot,
 // the head first, one every `period` seconds; every active turret pair fires at the head as it dies.
 class KillManager : public eng::Component {
@@ -26,6 +30,12 @@ public:
     void DoKillProcess();
     // Every turret of every active activator fires at `target`.
     void FindActivatedTurretsAndShoot(eng::Transform& target);
+
+    // A crowd member entered a colour area: of its own colour the queue empties, of another the member
+    // joins the queue's end (once).
+    static void OnMemberEntersColorArea(PlacementBehaviour& member, eng::Collider& area);
+    // The member's last volume left the area: of another colour it got through and leaves the queue.
+    static void OnMemberLeavesColorArea(PlacementBehaviour& member, eng::Collider& area);
 
     void Awake() override;
     void OnDestroy() override;

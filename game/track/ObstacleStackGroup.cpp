@@ -5,6 +5,10 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "game/common/Vocabulary.h"
+#include "game/crowd/ColorEquality.h"
+#include "game/crowd/PlacementBehaviour.h"
+#include "game/crowd/StackingManager.h"
+#include "game/meta/RemindManager.h"
 #include "game/track/StackmanObstacleBehaviour.h"
 
 eng::Collider* ObstacleStackGroup::triggerVolume() const {
@@ -29,6 +33,21 @@ void ObstacleStackGroup::OnTriggerEnter(eng::Collider& other) {
     eng::haptic(eng::HapticKind::MediumImpact);
     if (eng::Collider* volume = triggerVolume()) volume->setEnabled(false);
     if (auto* pair = getComponentInParent<StackmanObstacleBehaviour>()) pair->DestroySticks();
+}
+
+void ObstacleStackGroup::OnMemberEnters(PlacementBehaviour& member, eng::Collider& groupCollider) {
+    member.refreshColor();
+    glm::vec4 groupColor;
+    if (!PlacementBehaviour::meshColorOf(groupCollider.entity(), groupColor)) return;
+    if (!colorsEqual(groupColor, member.myColor)) {
+        member.dieOnObstacle();
+        return;
+    }
+    auto* group = groupCollider.entity().getComponent<ObstacleStackGroup>();
+    const int n = group ? group->giveStackNumber : 0;
+    eng::haptic(eng::HapticKind::HeavyImpact);
+    if (RemindManager::instance) RemindManager::instance->PositiveAction(n);
+    if (StackingManager::instance) StackingManager::instance->CreateStacks(n);
 }
 
 void ObstacleStackGroup::Describe(eng::TypeBuilder<ObstacleStackGroup>& b) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 
+class PlacementBehaviour;
+
 namespace eng {
 class Collider;
 }
@@ -18,6 +20,9 @@ public:
     void ActiveCollider();
 
     void Start() override;
+    // A crowd member touched the group: of the group's colour it adds members, of another it dies.
+    static void OnMemberEnters(PlacementBehaviour& member, eng::Collider& group);
+
     void OnTriggerEnter(eng::Collider& other) override;
     static void Describe(eng::TypeBuilder<ObstacleStackGroup>& b);
 

@@ -1,5 +1,6 @@
 #include "game/track/StageGateBehaviour.h"
 
+#include "engine/core/Haptics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/graphics/SpriteRenderer.h"
@@ -7,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WorldText.h"
 #include "game/common/Vocabulary.h"
+#include "game/crowd/PlacementBehaviour.h"
 #include "game/track/CountGateSteps.h"
 
 void StageGateBehaviour::Start() {
@@ -26,6 +28,12 @@ eng::Routine StageGateBehaviour::DeleteFromList() {
     countgate::removeFromRear(MyNumber);
     co_await eng::WaitSeconds{countgate::kCheckListDelay};
     countgate::checkCrowd();
+}
+
+void StageGateBehaviour::OnMemberEnters(PlacementBehaviour& member, eng::Collider& gateCollider) {
+    member.refreshColor();
+    if (auto* gate = gateCollider.entity().getComponent<StageGateBehaviour>()) gate->DoPanelAction();
+    eng::haptic(eng::HapticKind::LightImpact);
 }
 
 void StageGateBehaviour::DoPanelAction() {

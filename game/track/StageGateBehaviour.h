@@ -1,7 +1,13 @@
 #pragma once
+// Folder game/track. Include cycles with other game folders, each made by the game's own calls:
+//  track <-> crowd: the elements' contact rules are looked up by the crowd's members, and the
+//                   elements add members to the roster and take them out.
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TemplateRef.h"
+
+class PlacementBehaviour;
 
 namespace eng {
 class BoxCollider;
@@ -26,6 +32,8 @@ public:
 
     // Flashes the gate's panel; a crowd member calls it when its trigger volume enters the gate.
     void DoPanelAction();
+    // A crowd member entered the gate: the member reads its colour again and the gate acts.
+    static void OnMemberEnters(PlacementBehaviour& member, eng::Collider& gate);
     // Takes members from the rear of the crowd (up to its size), then checks the crowd 0.5 s later.
     // Started as a timed routine by a removing gate.
     eng::Routine DeleteFromList();

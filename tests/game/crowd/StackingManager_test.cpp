@@ -255,10 +255,4 @@ TEST_F(CrowdTest, LastMemberDeathFailsTheLevelAndEmptiesLeaderAndCamera) {
     EXPECT_TRUE(GameManager::instance->losePanel->activeSelf());
 }
 
-TEST_F(CrowdTest, FlyModeSetsTheFlySpeed) {
-    load(1, 0);
-    roster().FlyMode();
-    EXPECT_FLOAT_EQ(PlayerMovement::instance->speed, StackingManager::kFlySpeed);
-}
-
 }  // namespace

@@ -104,17 +104,15 @@ protected:
     void TearDown() override { resetServices(); }
 
     static void resetServices() {
-        RemoteConfig::clearOverride();
         ReviewManager::setRequestError(ReviewManager::kNoError);
         SocialSdk::setInitFails(false);
-        AdMediation::setAvailability(AdAvailability::Ready);
         BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
         AdMediation::OnInterstitialClosedEvent.clear();
     }
-    // Remote values for the next app run, as the publisher's configuration would hold them.
-    static void setRemote(const std::string& json) {
+    // Remote values for a run that has not booted yet, as the publisher's configuration would hold them.
+    static void setRemote(GameRun& run, const std::string& json) {
         std::string error;
-        ASSERT_TRUE(RemoteConfig::setOverrideJson(json, error)) << error;
+        ASSERT_TRUE(RemoteConfig::setOverrideJson(run.world(), json, error)) << error;
     }
 
     TempDir data;

@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/AdsManager.h"
-#include "tests/game/flow/FlowTestSupport.h"
 #include "game/flow/GameManager.h"
+#include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
 namespace {
@@ -21,6 +21,7 @@ protected:
     }
     void bootAt(int level) {
         run = std::make_unique<GameRun>(data.path());
+        if (!remoteValues.empty()) setRemote(*run, remoteValues);
         run->setStoredLevel(level);
         run->boot();
     }
@@ -33,6 +34,7 @@ protected:
         return animator;
     }
     std::unique_ptr<GameRun> run;
+    std::string remoteValues;  // the remote values of the next run booted, as JSON; empty: none
 };
 
 TEST_F(GameManagerTest, LevelSceneReportsItsStartAndShowsTheLevelNumber) {
@@ -223,7 +225,7 @@ TEST_F(InterstitialPacingTest, ClosingAnInterstitialStartsThePacingOver) {
 }
 
 TEST_F(InterstitialPacingTest, RemoteTuningSetsTheLimitAndTheStartLevel) {
-    setRemote(R"({"InterstitialFrequency": "12.5", "InterstitialStartLevel": "4"})");
+    remoteValues = R"({"InterstitialFrequency": "12.5", "InterstitialStartLevel": "4"})";
     bootWithAdsAt(3);
     EXPECT_FLOAT_EQ(ads().interstitialTimeLimit, 12.5f);
     ads().interstitialTimer = 13.0f;

@@ -14,9 +14,9 @@ using publisher_test::AppRun;
 
 class RemoteTuning : public PublisherTest {
 protected:
-    void remote(const std::string& json) {
+    void remote(AppRun& run, const std::string& json) {
         std::string error;
-        ASSERT_TRUE(RemoteConfig::setOverrideJson(json, error)) << error;
+        ASSERT_TRUE(RemoteConfig::setOverrideJson(run.world(), json, error)) << error;
     }
     RemoteManager* create(AppRun& run) {
         return run.world().createEntity("Remote")->addComponent<RemoteManager>();
@@ -50,11 +50,11 @@ TEST_F(RemoteTuning, TheFieldsBeforeTheLookupAreTheDefaultsToo) {
 }
 
 TEST_F(RemoteTuning, RemoteValuesReplaceTheDefaults) {
-    remote(R"({"LevelOptions": "{\"uniqueLevels\":[3,1],\"recurringLevels\":[2,4]}",
+    AppRun run(data.path());
+    remote(run, R"({"LevelOptions": "{\"uniqueLevels\":[3,1],\"recurringLevels\":[2,4]}",
                "AI_Options": {"AI_Atk_lvl":[9],"AI_Def_lvl":[8],"AI_Count":[7,6]},
                "InterstitialStartLevel": " 4 ", "InterstitialFrequency": "45.5", "MoveSpeed": "6",
                "SwerveSpeed": "0.5", "QuillonInput": "TRUE", "DoubleTripleColorAreaStartingLevel": "20"})");
-    AppRun run(data.path());
     RemoteManager* m = create(run);
     EXPECT_EQ(m->levelOptions.uniqueLevels, (std::vector<int>{3, 1}));
     EXPECT_EQ(m->levelOptions.recurringLevels, (std::vector<int>{2, 4}));
@@ -73,9 +73,9 @@ TEST_F(RemoteTuning, RemoteValuesReplaceTheDefaults) {
 }
 
 TEST_F(RemoteTuning, UnparsableScalarsFallBackToTheirDefaults) {
-    remote(R"({"InterstitialStartLevel": "2.5", "InterstitialFrequency": "soon", "MoveSpeed": "nan",
-               "SwerveSpeed": "1e40", "QuillonInput": "1", "DoubleTripleColorAreaStartingLevel": ""})");
     AppRun run(data.path());
+    remote(run, R"({"InterstitialStartLevel": "2.5", "InterstitialFrequency": "soon", "MoveSpeed": "nan",
+               "SwerveSpeed": "1e40", "QuillonInput": "1", "DoubleTripleColorAreaStartingLevel": ""})");
     RemoteManager* m = create(run);
     EXPECT_EQ(m->interstitialStartLevel, 2);
     EXPECT_FLOAT_EQ(m->interstitialFrequency, 30.0f);
@@ -128,9 +128,8 @@ TEST_F(RemoteTuning, ValuesThatWouldBreakPlayAreRefusedAndOddOnesLogged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
-        RemoteConfig::clearOverride();
-        remote(nlohmann::json{{c.key, c.text}}.dump());
         AppRun run(data.path());
+        remote(run, nlohmann::json{{c.key, c.text}}.dump());
         RemoteManager* m = create(run);
         EXPECT_NEAR(c.field(*m), c.expected, 1e-6);
         EXPECT_EQ(run.logsContaining("\"" + std::string(c.key) + "\""), 1);
@@ -151,9 +150,8 @@ TEST_F(RemoteTuning, BrokenJsonRecordsKeepTheBuiltInListsWithALogLine) {
                           Case{"wrong type", "{\"uniqueLevels\":\"1,2\"}", builtInUnique, builtInRecurring},
                           Case{"not an object", "[1,2]", builtInUnique, builtInRecurring},
                           Case{"one list missing", "{\"uniqueLevels\":[4]}", {4}, builtInRecurring}}) {
-        RemoteConfig::clearOverride();
-        remote(nlohmann::json{{"LevelOptions", c.levelOptions}}.dump());
         AppRun run(data.path());
+        remote(run, nlohmann::json{{"LevelOptions", c.levelOptions}}.dump());
         RemoteManager* m = create(run);
         EXPECT_EQ(m->levelOptions.uniqueLevels, c.unique) << c.name;
         EXPECT_EQ(m->levelOptions.recurringLevels, c.recurring) << c.name;

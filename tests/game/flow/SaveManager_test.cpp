@@ -30,8 +30,10 @@ TEST_F(SaveManagerTest, SavedProgressReachesTheNextLevelAndTheNextRun) {
         save.defenceLevel = 5;
         save.SaveManagerSave();
         save.money = 999;  // not saved: lost with the scene
+        const eng::Ref<SaveManager> before(&save);
         run.reload();
-        EXPECT_NE(SaveManager::instance.get(), &save);
+        // The old manager is gone (its address may be reused, so the handle tells, not the pointer).
+        EXPECT_FALSE(before);
         EXPECT_EQ(SaveManager::instance->money, 120);
         EXPECT_EQ(SaveManager::instance->defenceLevel, 5);
     }

@@ -28,9 +28,9 @@ TEST_F(SceneManagementTest, LevelNumberPicksTheTemplateOfTheLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.remote ? "custom lists" : "built-in lists") + ", level " + std::to_string(c.level));
         resetServices();
-        if (c.remote) setRemote(c.remote);
         TempDir dir;
         GameRun run(dir.path());
+        if (c.remote) setRemote(run, c.remote);
         run.setStoredLevel(c.level);
         run.boot();
         EXPECT_EQ(run.spawnedLevelName(), c.spawned);
@@ -60,9 +60,9 @@ TEST_F(SceneManagementTest, UnusableListsFallBackToTheBuiltInListsWithALogLine) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remote);
         resetServices();
-        setRemote(c.remote);
         TempDir dir;
         GameRun run(dir.path());
+        setRemote(run, c.remote);
         run.setStoredLevel(c.level);
         run.boot();
         EXPECT_EQ(run.spawnedLevelName(), c.spawned);

@@ -150,8 +150,8 @@ TEST_F(Advertisements, AnInterstitialRaisesTheClosedEventUnlessItFailed) {
 }
 
 TEST_F(Advertisements, WithAdsNeverNothingLoadsAndShowsStayWithoutResult) {
-    AdMediation::setAvailability(AdAvailability::Never);
     AppRun run(data.path());
+    AdMediation::setAvailability(run.world(), AdAvailability::Never);
     listen();
     initialise(run);
     BRAdvertisementManager& ads = BRAdvertisementManager::Instance();
@@ -173,7 +173,7 @@ TEST_F(Advertisements, ResultsWithoutAShowingAdvertisementOrOfUnknownWordsAreLog
     EXPECT_FALSE(AdMediation::simulatedResult("watched"));
     EXPECT_EQ(run.logsContaining("no advertisement is showing"), 1);
     EXPECT_EQ(run.logsContaining("'watched' is not"), 1);
-    EXPECT_FALSE(AdMediation::setAvailability(std::string("sometimes")));
+    EXPECT_FALSE(AdMediation::setAvailability(run.world(), std::string("sometimes")));
     EXPECT_EQ(AdMediation::availability(), AdAvailability::Ready);
 }
 

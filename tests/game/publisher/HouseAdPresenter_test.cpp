@@ -22,13 +22,10 @@ using publisher_test::PublisherTest;
 
 class HouseAds : public PublisherTest {
 protected:
-    void SetUp() override {
-        PublisherTest::SetUp();
-        AdMediation::setPresenterFactory([] { return std::make_unique<HouseAdPresenter>(); });
-    }
-
-    // A run whose mediation service has initialised and loaded both formats; results are recorded.
+    // A run drawing house advertisements whose mediation service has initialised and loaded both
+    // formats; results are recorded.
     BRAdvertisementManager& initialise(AppRun& run) {
+        AdMediation::setPresenterFactory(run.world(), [] { return std::make_unique<HouseAdPresenter>(); });
         BRAdvertisementManager& ads = BRAdvertisementManager::Instance();
         ads.init("0123456789");
         run.seconds(AdMediation::kInitSeconds + AdMediation::kLoadSeconds + 0.1f);

@@ -116,9 +116,6 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         HttpTransport::install(nullptr);
-        RemoteConfig::clearOverride();
-        AdMediation::setAvailability(AdAvailability::Ready);
-        AdMediation::setPresenterFactory(nullptr);
         AdMediation::OnInterstitialClosedEvent.clear();
         BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
         SocialSdk::setInitFails(false);

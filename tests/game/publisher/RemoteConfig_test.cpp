@@ -123,30 +123,31 @@ TEST_F(RemoteConfigRun, AMalformedCacheIsOneLogLineAndNoValues) {
     EXPECT_EQ(run.logsContaining("remote config"), 1);
 }
 
-TEST_F(RemoteConfigRun, TheOverrideReplacesTheCacheForEveryFollowingRun) {
+TEST_F(RemoteConfigRun, TheOverrideReplacesTheCacheForItsOwnRunOnly) {
     eng::FileStore(data.path()).Write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5.5"})");
-    std::string error;
-    ASSERT_TRUE(RemoteConfig::setOverrideJson(R"({"SwerveSpeed":"0.5"})", error)) << error;
     {
         AppRun run(data.path());
+        std::string error;
+        ASSERT_TRUE(RemoteConfig::setOverrideJson(run.world(), R"({"SwerveSpeed":"0.5"})", error)) << error;
         EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 4.2f);
         EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("SwerveSpeed", 0.25f), 0.5f);
     }
     {
         AppRun run(data.path());
-        EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("SwerveSpeed", 0.25f), 0.5f);
+        EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 5.5f) << "the next run reads the cache";
+        EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("SwerveSpeed", 0.25f), 0.25f);
     }
 }
 
 TEST_F(RemoteConfigRun, OverrideFilesThatCannotServeAreRefusedWithAReason) {
+    AppRun run(data.path());
     std::string error;
-    EXPECT_FALSE(RemoteConfig::setOverrideFile(data.path() + "/missing.json", error));
+    EXPECT_FALSE(RemoteConfig::setOverrideFile(run.world(), data.path() + "/missing.json", error));
     EXPECT_NE(error.find("missing.json"), std::string::npos);
     data.write("list.json", "[1]");
-    EXPECT_FALSE(RemoteConfig::setOverrideFile(data.path() + "/list.json", error));
+    EXPECT_FALSE(RemoteConfig::setOverrideFile(run.world(), data.path() + "/list.json", error));
     data.write("good.json", R"({"QuillonInput":"TRUE"})");
-    ASSERT_TRUE(RemoteConfig::setOverrideFile(data.path() + "/good.json", error)) << error;
-    AppRun run(data.path());
+    ASSERT_TRUE(RemoteConfig::setOverrideFile(run.world(), data.path() + "/good.json", error)) << error;
     EXPECT_TRUE(RemoteConfig::GetInstance().GetBool("QuillonInput", false));
 }
 
@@ -165,9 +166,10 @@ TEST_F(RemoteConfigRun, OverridePathsThatAreNoFileAreRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_directory(folder);
     std::filesystem::create_symlink("/dev/zero", zeros);
+    AppRun run(data.path());
     for (const std::string& path : {fifo, folder, zeros}) {
         std::string error;
-        EXPECT_FALSE(RemoteConfig::setOverrideFile(path, error));
+        EXPECT_FALSE(RemoteConfig::setOverrideFile(run.world(), path, error));
         EXPECT_NE(error.find("'" + path + "' cannot be read (it is a"), std::string::npos) << error;
     }
 }
