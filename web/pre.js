@@ -58,8 +58,10 @@ var WebStorage = {
         if (WebStorage.failures <= 3) {
           WebStorage.again = true;
         } else {
+          // Told once; the next write tries again.
+          WebStorage.failures = 0;
           console.warn('STORAGE flush failed: ' + err);
-          WebStorage.failed();
+          WebStorage.tell();
         }
       } else {
         WebStorage.failures = 0;
@@ -84,12 +86,17 @@ var WebStorage = {
     waiting.forEach(function (then) { then(); });
   },
 
-  // IndexedDB failed: the game goes on with progress kept only while the page is open. The
-  // player is told once.
+  // IndexedDB cannot be opened or read: the game goes on with progress kept only while the page
+  // is open.
   failed: function () {
     if (!WebStorage.usable) return;
     WebStorage.usable = false;
     console.warn('STORAGE unusable: progress is kept only while the page is open');
+    WebStorage.tell();
+  },
+
+  // The player hears once per page that progress cannot be saved (the page says it only once).
+  tell: function () {
     if (Module['notice']) Module['notice']('storageFailed');
   },
 
