@@ -3,6 +3,8 @@
 # browser's IndexedDB), served from this machine.
 #
 #   tools/web.sh                 build, then serve on http://127.0.0.1:PORT/ until stopped
+#                                (tools/web-server.py: each file's brotli or gzip copy when the
+#                                browser takes it)
 #   tools/web.sh --build-only    just build
 #   tools/web.sh --port N        serve on port N (default 8080, or $WEB_PORT)
 #   tools/web.sh --no-render     leave the renderer out (the page shows a plain colour)
@@ -32,7 +34,7 @@ while [[ $# -gt 0 ]]; do
     --build-only) BUILD_ONLY=1 ;;
     --port) PORT=${2:?--port needs a number}; shift ;;
     --no-render) WITH_RENDERER=0 ;;
-    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option $1 (see tools/web.sh --help)" >&2; exit 2 ;;
   esac
   shift

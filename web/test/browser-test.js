@@ -683,6 +683,24 @@ async function run(chromium, executablePath) {
       notices.length === 1 && notices[0].text.endsWith(TEXT.storageFailed), notices.map((l) => l.text).join('; '));
     const mouseSteering = await steer(page, trace, 5, new Mouse(page));
     check('a mouse drag steers too', mouseSteering.ok, mouseSteering.detail);
+    // A drag on the banner is a touch on the banner, not on the game.
+    const banner = (await layoutOf(page)).banner;
+    if (banner) {
+      const leaderNow = () => {
+        const all = trace.of(5, (r) => r.kind === 'leader');
+        return all.length ? all[all.length - 1].x : null;
+      };
+      await page.waitForTimeout(500);
+      const beforeBanner = leaderNow();
+      const y = banner.top + banner.height / 2;
+      await finger.drag(page, PHONE.width * 0.3, PHONE.width * 0.8, y, 500);
+      await page.waitForTimeout(600);
+      const afterBanner = leaderNow();
+      check('a drag on the banner does not steer', beforeBanner !== null && afterBanner === beforeBanner,
+        `leader x ${beforeBanner} -> ${afterBanner} after a drag at y ${y.toFixed(0)} on the banner`);
+    } else {
+      check('the test track shows the banner', false, 'no banner');
+    }
 
     // 11. A browser that names WebGL2 but gives no such context gets a plain message, not a hang.
     await page.close();
