@@ -8,6 +8,7 @@
 #include "game/common/Vocabulary.h"
 #include "game/flow/SaveManager.h"
 #include "game/levelend/LevelEndFightManager.h"
+#include "game/meta/GameTexts.h"
 
 namespace {
 
@@ -15,11 +16,14 @@ void show(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (eng::Text* t = text.get()) t->text = value;
 }
 
-std::string levelText(long long level) { return std::string(StatManager::kLevelPrefix) + std::to_string(level); }
+std::string levelText(long long level) { return GameTexts::text(TextKey::UpgradeLevelPrefix) + std::to_string(level); }
 
 }  // namespace
 
-void StatManager::Awake() { instance.claim(*this); }
+void StatManager::Awake() {
+    instance.claim(*this);
+    GameTexts::current().languageChanged.subscribe(*this, [this] { ResetText(); });
+}
 
 void StatManager::OnDestroy() { instance.release(*this); }
 

@@ -13,7 +13,6 @@ class StatManager : public eng::Component {
 public:
     // The registered instance of the current world (the first live one).
     static constexpr eng::Service<StatManager> instance{};
-    static constexpr const char* kLevelPrefix = "等级";
 
     eng::Ref<eng::Text> MyAttackLevelText;
     eng::Ref<eng::Text> MyDefenceLevelText;

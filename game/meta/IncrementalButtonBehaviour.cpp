@@ -12,6 +12,7 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/SceneManagement.h"
 #include "game/levelend/DiamondCollect.h"
+#include "game/meta/GameTexts.h"
 #include "game/meta/IncrementalManager.h"
 #include "game/meta/LevelEndIncrementalButtonManager.h"
 #include "game/meta/MoneyMath.h"
@@ -57,7 +58,10 @@ void refreshMoney() {
 
 }  // namespace
 
-void IncrementalButtonBehaviour::Awake() { defaultScale = transform().localScale(); }
+void IncrementalButtonBehaviour::Awake() {
+    defaultScale = transform().localScale();
+    GameTexts::current().languageChanged.subscribe(*this, [this] { ResetText(); });
+}
 
 void IncrementalButtonBehaviour::Start() {
     priceMultiplier = kPriceMultiplier;
@@ -94,7 +98,7 @@ eng::Text* IncrementalButtonBehaviour::priceText() const { return childText(enti
 eng::Text* IncrementalButtonBehaviour::levelText() const { return childText(entity(), 1); }
 
 void IncrementalButtonBehaviour::showLevel(int value) {
-    if (eng::Text* text = levelText()) text->text = std::string(kLevelPrefix) + std::to_string(value);
+    if (eng::Text* text = levelText()) text->text = GameTexts::text(TextKey::UpgradeLevelPrefix) + std::to_string(value);
 }
 
 void IncrementalButtonBehaviour::ResetText() {
@@ -103,7 +107,7 @@ void IncrementalButtonBehaviour::ResetText() {
         SetOnlyRewardedVideo();
         return;
     }
-    if (eng::Text* text = priceText()) text->text = std::to_string(p) + kMoneySuffix;
+    if (eng::Text* text = priceText()) text->text = std::to_string(p) + GameTexts::text(TextKey::MoneySuffix);
     showLevel(level());
     if (eng::Entity* icon = AdsIcon.get()) icon->setActive(false);
 }
@@ -112,7 +116,7 @@ void IncrementalButtonBehaviour::SetOnlyRewardedVideo() {
     if (eng::Entity* icon = AdsIcon.get()) icon->setActive(true);
     shouldWatchAds = true;
     if (eng::Text* text = priceText()) {
-        text->text = kFreeText;
+        text->text = GameTexts::text(TextKey::Free);
         text->setAlignment(eng::TextAlignH::Right, eng::TextAlignV::Middle);
     }
     showLevel(level());

@@ -13,7 +13,7 @@ class Text;
 
 // One upgrade button: it raises one saved level, paying its price (level x 50) when the money
 // suffices and otherwise for a watched rewarded video. Its first child's text shows the price (or
-// " 免费!" when the upgrade is free for a video), its second child's text the level. Once it has
+// "free" when the upgrade is free for a video), its second child's text the level. Once it has
 // offered a video it keeps asking for one, even after a refresh shows a price again.
 class IncrementalButtonBehaviour : public eng::Component {
 public:
@@ -27,9 +27,6 @@ public:
     static constexpr int kPriceMultiplier = 50;
     static constexpr float kPressGrow = 0.1f;
     static constexpr float kPressSeconds = 0.1f;
-    static constexpr const char* kLevelPrefix = "等级";
-    static constexpr const char* kMoneySuffix = "金";
-    static constexpr const char* kFreeText = " 免费!";
 
     ButtonType btnType = ButtonType::EarningLevelButton;
     glm::vec3 defaultScale{1.0f};

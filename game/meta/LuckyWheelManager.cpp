@@ -14,6 +14,7 @@
 #include "game/flow/SceneManagement.h"
 #include "game/levelend/DiamondCollect.h"
 #include "game/levelend/LevelEndFightManager.h"
+#include "game/meta/GameTexts.h"
 #include "game/meta/LevelLeaving.h"
 #include "game/meta/LwMultiplier.h"
 #include "game/meta/MoneyMath.h"
@@ -21,7 +22,10 @@
 #include "game/meta/RewardedRequest.h"
 #include "game/publisher/Vantor.h"
 
-void LuckyWheelManager::Awake() { instance.claim(*this); }
+void LuckyWheelManager::Awake() {
+    instance.claim(*this);
+    GameTexts::current().languageChanged.subscribe(*this, [this] { ResetMoneyText(); });
+}
 
 void LuckyWheelManager::OnDestroy() { instance.release(*this); }
 
@@ -58,7 +62,7 @@ void LuckyWheelManager::OnTriggerEnter2D(eng::Collider2D& other) {
 }
 
 void LuckyWheelManager::ResetMoneyText() {
-    if (eng::Text* text = MoneyText.get()) text->text = std::to_string(multipliedMoney) + kMoneySuffix;
+    if (eng::Text* text = MoneyText.get()) text->text = std::to_string(multipliedMoney) + GameTexts::text(TextKey::MoneySuffix);
 }
 
 void LuckyWheelManager::LuckyWheelRequestRewarded() {

@@ -21,7 +21,6 @@ public:
     static constexpr float kSweepX = 360.0f;
     static constexpr float kSweepSeconds = 1.0f;
     static constexpr int kFightBaseMoney = 50;
-    static constexpr const char* kMoneySuffix = "金";
 
     eng::Ref<eng::Text> MoneyText;  // shows the offer
     int currentX = 0;               // the multiplier of the segment entered last

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/meta/GameTexts.h"
 #include "game/meta/TextAlphaTween.h"
 
 void MoneyWarningBehaviour::Awake() { instance.claim(*this); }
@@ -19,16 +20,17 @@ void MoneyWarningBehaviour::Start() {
 
 bool MoneyWarningBehaviour::showing() const { return eng::tween::isTweening(&entity()); }
 
-void MoneyWarningBehaviour::AdNotReadyText() { show(kAdNotReady); }
+void MoneyWarningBehaviour::AdNotReadyText() { show(TextKey::AdNotReady); }
 
-void MoneyWarningBehaviour::MoneyWarningText() { show(kNotEnoughMoney); }
+void MoneyWarningBehaviour::MoneyWarningText() { show(TextKey::NotEnoughMoney); }
 
-void MoneyWarningBehaviour::show(const char* line) {
+void MoneyWarningBehaviour::show(const char* key) {
     if (showing()) return;
+    const std::string line = GameTexts::text(key);
     eng::Text* text = warningText.get();
     auto* rect = getComponent<eng::RectTransform>();
     if (!text || !rect) {
-        eng::log(std::string("notice '") + line + "' has no screen text to show on");
+        eng::log("notice '" + line + "' has no screen text to show on");
         return;
     }
     eng::trace("notice", {{"text", line}});

@@ -18,8 +18,6 @@ public:
     // The registered instance of the current world (the first live one).
     static constexpr eng::Service<MoneyWarningBehaviour> instance{};
 
-    static constexpr const char* kAdNotReady = "Ad not ready";
-    static constexpr const char* kNotEnoughMoney = "Not enough money!";
     static constexpr float kRise = 125.0f;  // canvas units
     static constexpr float kRiseSeconds = 1.0f;
 
@@ -37,5 +35,5 @@ public:
     static void Describe(eng::TypeBuilder<MoneyWarningBehaviour>& b);
 
 private:
-    void show(const char* text);
+    void show(const char* key);
 };

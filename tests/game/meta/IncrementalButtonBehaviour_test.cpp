@@ -49,7 +49,7 @@ TEST_F(UpgradeTest, PayingLeavesTheChangeRaisesTheLevelAndTheRefreshTurnsToTheVi
     ASSERT_EQ(events.back().value("type", ""), "income_level_increased");
     EXPECT_EQ(events.back()["params"], nlohmann::json::parse(R"([["current_income_level", 3]])"));
     // 3 x 50 = 150 is more than the 0 left: the button now offers the upgrade for a video.
-    EXPECT_EQ(price(earning), IncrementalButtonBehaviour::kFreeText);
+    EXPECT_EQ(price(earning), " 免费!");
     EXPECT_EQ(level(earning), "等级3");
     EXPECT_TRUE(adsIcon(earning));
     EXPECT_TRUE(earning.shouldWatchAds);
@@ -60,13 +60,13 @@ TEST_F(UpgradeTest, WithoutAVideoTwoQuickPressesShowAdNotReadyOnceAndChangeNothi
     bootWith(4, Progress{.money = 149, .attackLevel = 3}, false);
     showLevelEndButtons();
     IncrementalButtonBehaviour& attack = button("AttackButton");
-    EXPECT_EQ(price(attack), IncrementalButtonBehaviour::kFreeText) << "149 is less than 3 x 50";
+    EXPECT_EQ(price(attack), " 免费!") << "149 is less than 3 x 50";
     EXPECT_TRUE(adsIcon(attack));
 
     ASSERT_TRUE(press("AttackButton"));
     run->seconds(0.5f);
     ASSERT_TRUE(press("AttackButton"));
-    EXPECT_EQ(notices(MoneyWarningBehaviour::kAdNotReady), 1) << "the second one is dropped while the first rises";
+    EXPECT_EQ(notices("Ad not ready"), 1) << "the second one is dropped while the first rises";
     EXPECT_EQ(save().money, 149);
     EXPECT_EQ(save().attackLevel, 3);
     run->seconds(1.0f);
@@ -104,7 +104,7 @@ TEST_F(UpgradeTest, APriceShownBeforeTheMoneyWasSpentElsewhereWarnsNotEnoughMone
     EXPECT_EQ(price(button("EarningButton")), "50金");
     save().money = 10;  // spent without this screen being refreshed
     ASSERT_TRUE(press("EarningButton"));
-    EXPECT_EQ(notices(MoneyWarningBehaviour::kNotEnoughMoney), 1);
+    EXPECT_EQ(notices("Not enough money!"), 1);
     EXPECT_EQ(save().earningLevel, 1);
     EXPECT_EQ(save().money, 10);
 }

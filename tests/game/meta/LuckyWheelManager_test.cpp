@@ -104,7 +104,7 @@ TEST_F(LuckyWheelTest, NoThanksPaysNothingAndLoadsTheNextLevelAfterTheInterstiti
 TEST_F(LuckyWheelTest, WithoutAVideoTheClaimWarnsAndTheWheelStaysOpen) {
     openWheel(3, 1, false);
     ASSERT_TRUE(press("ClaimButton"));
-    EXPECT_EQ(notices(MoneyWarningBehaviour::kAdNotReady), 1);
+    EXPECT_EQ(notices("Ad not ready"), 1);
     EXPECT_FALSE(wheel().leaving());
 }
 
