@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
 #include "engine/core/TemplateRef.h"
@@ -31,6 +33,9 @@ public:
     static constexpr float kPlusOneRise = 6.0f;
     static constexpr float kPlusOneSeconds = 1.0f;
     static constexpr float kShrinkSeconds = 0.1f;
+    // Amounts added read green, amounts taken away red (alpha stays the text's own, it fades).
+    static constexpr glm::vec3 kAddedColour{0.35f, 1.0f, 0.4f};
+    static constexpr glm::vec3 kRemovedColour{1.0f, 0.32f, 0.26f};
 
     // "+" or "-" followed by the amount, on the amount text.
     static std::string amountText(int amount, bool added);
@@ -53,5 +58,5 @@ public:
     static void Describe(eng::TypeBuilder<RemindManager>& b);
 
 private:
-    void showAmount(const std::string& text);
+    void showAmount(const std::string& text, bool added);
 };
