@@ -1,6 +1,8 @@
 #pragma once
 // Folder game/meta. Include cycles with other game folders, each made by the game's own calls:
 //  meta <-> flow: a failure shrinks the feedback texts away; they read the level flow.
+//  meta <-> movement: the camera rig turns the feedback texts at the level end; the drag hint
+//                     gives way when the crowd reaches the level's end.
 
 #include <string>
 
