@@ -48,7 +48,6 @@ eng::Entity* screenCanvas(eng::World& world, const char* name, int sortingOrder)
     eng::Entity* root = world.createEntity(name);
     auto* canvas = root->addComponent<eng::Canvas>();
     canvas->sortingOrder = sortingOrder;
-    canvas->keepWhole = true;  // whole on every screen, like the game's own panels
     root->dontDestroyOnLoad();
     return root;
 }
