@@ -16,4 +16,6 @@ struct SessionOptions {
     std::string screen = "720x1280";
     std::string traceFile;
     std::string ads = "ready";
+    bool bot = false;           // the autopilot plays instead of the host's input
+    double botSkill = 0.5;      // 0..1
 };
