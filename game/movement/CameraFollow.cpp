@@ -31,6 +31,10 @@ void CameraFollow::Awake() {
     if (!instance.claim(*this)) return;
     // The roster names the leader this follows.
     LevelEvents::of(world()).leaderChanged.subscribe(*this, [this](eng::Entity* leader) { target = leader; });
+    // A lost level leaves no count floating over the empty track.
+    LevelEvents::of(world()).levelFailed.subscribe(*this, [this] {
+        if (counterSprite) eng::tween::scaleTo(counterSprite, 0.0f, kBadgeHideSeconds);
+    });
 }
 
 void CameraFollow::OnDestroy() { instance.release(*this); }
