@@ -19,11 +19,11 @@ bool project(const glm::mat4& viewProjection, const glm::vec3& p, glm::vec4& cli
     return clip.w > 1e-4f;
 }
 
-// How far [lo, hi] must move to lie inside [-limit, limit] (centred when it is wider).
-float inside(float lo, float hi, float limit) {
-    if (hi - lo > 2.0f * limit) return -0.5f * (lo + hi);
-    if (lo < -limit) return -limit - lo;
-    if (hi > limit) return limit - hi;
+// How far [lo, hi] must move to lie inside [low, high] (centred there when it is wider).
+float inside(float lo, float hi, float low, float high) {
+    if (hi - lo > high - low) return 0.5f * (low + high) - 0.5f * (lo + hi);
+    if (lo < low) return low - lo;
+    if (hi > high) return high - hi;
     return 0.0f;
 }
 
@@ -66,9 +66,9 @@ ScreenFit ScreenFit::forText(const CameraView& camera, float aspect, const std::
         lo = glm::min(lo, ndc);
         hi = glm::max(hi, ndc);
     }
-    const float limitY = 1.0f - 2.0f * kEdgeShare;
+    const float lowest = -1.0f + 2.0f * kEdgeShare, highest = 1.0f - 2.0f * kTopBandShare;
     const float limitX = 1.0f - 2.0f * kEdgeShare / std::max(aspect, 1e-3f);
-    const glm::vec2 move(inside(lo.x, hi.x, limitX), inside(lo.y, hi.y, limitY));
+    const glm::vec2 move(inside(lo.x, hi.x, -limitX, limitX), inside(lo.y, hi.y, lowest, highest));
     if (move.x == 0.0f && move.y == 0.0f) return fit;
     // The centre moved on screen at its own depth, back into the world.
     const glm::vec4 moved((a.x + move.x) * centre.w, (a.y + move.y) * centre.w, centre.z, centre.w);

@@ -15,8 +15,10 @@ struct CameraView;
 struct ScreenFit {
     // Tallest em of a world text, as a share of the screen's height.
     static constexpr float kMaxEmShare = 0.085f;
-    // Room kept between a badge kept on screen and the screen's edges, as a share of the screen.
+    // Room kept between a badge kept on screen and the screen's edges, as a share of the screen,
+    // and the band at the top that the level title and the money counter keep for themselves.
     static constexpr float kEdgeShare = 0.03f;
+    static constexpr float kTopBandShare = 0.11f;
 
     glm::vec3 pivot{0.0f};
     float scale = 1.0f;
