@@ -120,8 +120,8 @@ nlohmann::json GameSession::endSummary(long frames) const {
     if (const SaveManager* save = SaveManager::instance.get()) summary["money"] = save->money;
     if (autopilot_) {
         const Autopilot::Outcome& o = autopilot_->outcome();
-        summary["bot"] = {{"result", o.result},           {"seconds", o.seconds}, {"crowd", o.crowd},
-                          {"crowdPeak", o.crowdPeak},     {"moneyEarned", o.moneyEarned}};
+        summary["bot"] = {{"level", o.level},         {"result", o.result},           {"seconds", o.seconds},
+                          {"crowd", o.crowd},         {"crowdPeak", o.crowdPeak},     {"moneyEarned", o.moneyEarned}};
     }
     return summary;
 }

@@ -8,14 +8,13 @@
 #include "app/common/GameSession.h"
 #include "app/common/ScreenSize.h"
 #include "engine/core/Log.h"
-#include "game/flow/SceneManagement.h"
 
 namespace {
 
 // One line for a person: how the autopilot's level went.
 void printOutcome(const Autopilot::Outcome& o) {
     std::fprintf(stderr, "level %d: %s after %.1f s, crowd %d at the end (at most %d), money +%d (now %d)\n",
-                 SceneManagement::loadLastIndex(), o.result.c_str(), o.seconds, o.crowd, o.crowdPeak, o.moneyEarned,
+                 o.level, o.result.c_str(), o.seconds, o.crowd, o.crowdPeak, o.moneyEarned,
                  o.money);
 }
 

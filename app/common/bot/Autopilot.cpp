@@ -12,6 +12,7 @@
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/flow/SceneManagement.h"
 #include "game/movement/PlayerMovement.h"
 
 namespace {
@@ -99,6 +100,8 @@ void Autopilot::feed(eng::World& world) {
                 fingerDown_ = true;
                 playStart_ = now;
                 phase_ = Phase::Starting;
+                // Leaving a won level loads the next one: the summary names the one played.
+                outcome_.level = SceneManagement::loadLastIndex();
             }
             break;
         case Phase::Starting:

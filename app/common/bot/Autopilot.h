@@ -25,6 +25,7 @@ class World;
 class Autopilot {
 public:
     struct Outcome {
+        int level = 0;                   // the level number played
         std::string result = "playing";  // "won", "failed" or "playing"
         double seconds = 0.0;            // from the first touch to the result
         int crowd = 0;                   // members reaching the level's end (at the result when it never got there)
