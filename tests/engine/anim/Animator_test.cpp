@@ -253,7 +253,7 @@ TEST_F(AnimatorTest, PlayJumpsByNameAndUnknownNamesLogOnce) {
 
 TEST_F(AnimatorTest, PlaybackSpeedScalesTimeAndZeroFreezesIt) {
     Animator* a = spawn();
-    a->speed = 2.0f;
+    a->setSpeed(2.0f);
     content.steps(2, kDt);
     EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f);  // 0.25 s x 2 on a 1 s clip
 
@@ -262,7 +262,7 @@ TEST_F(AnimatorTest, PlaybackSpeedScalesTimeAndZeroFreezesIt) {
     content.steps(1, kDt);
     EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f);
 
-    a->speed = 0.0f;
+    a->setSpeed(0.0f);
     a->play("Attack");
     content.steps(10, kDt);
     EXPECT_EQ(a->currentStateName(), "Attack") << "a frozen clip never reaches its exit time";
