@@ -334,6 +334,27 @@ TEST_F(AnimatorTest, OnlyActiveEnabledAnimatorsAdvance) {
     EXPECT_FLOAT_EQ(hidden->normalizedTime(), 0.0f);
 }
 
+// The system keeps awake animators' playback in reused slots: state must follow its animator
+// through pauses, deaths of others and newcomers taking their place.
+TEST_F(AnimatorTest, AnimatorsComingAndGoingKeepTheirOwnPlayback) {
+    Animator* paused = spawn();
+    Entity* dying = &spawn()->entity();
+    Animator* running = spawn();
+    running->setSpeed(2.0f);
+    content.steps(1, kDt);
+    paused->setEnabled(false);
+    content.world().destroy(dying);
+    content.steps(2, kDt);
+    Animator* newcomer = spawn();
+    paused->setEnabled(true);
+    newcomer->setBool("Run", true);
+    content.steps(1, kDt);
+    EXPECT_FLOAT_EQ(paused->normalizedTime(), 0.25f) << "two steps lost while disabled";
+    EXPECT_FLOAT_EQ(running->normalizedTime(), 1.0f);
+    EXPECT_EQ(newcomer->currentStateName(), "Run");
+    EXPECT_EQ(paused->currentStateName(), "Idle");
+}
+
 TEST_F(AnimatorTest, MissingControllerLogsOnceAndAnswersSafely) {
     Animator* a = spawn("Animators/Missing");
     Animator* b = spawn("Animators/Missing");
