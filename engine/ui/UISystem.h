@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/ui/ScreenInsets.h"
 
 namespace eng {
 
@@ -55,6 +56,10 @@ public:
     // false and a log line when no active entity of that name has a button, or it is not interactable.
     bool click(const std::string& entityName);
 
+    // Edges of the screen the screen canvases keep clear (negative values count as 0).
+    void setScreenInsets(const ScreenInsets& insets);
+    const ScreenInsets& screenInsets() const { return insets_; }
+
     // Drawing order, back to front: the active root screen canvases, and every active entity under them.
     std::vector<Canvas*> screenCanvasesBackToFront() const;
     std::vector<Entity*> screenElementsBackToFront() const;
@@ -88,6 +93,7 @@ private:
     std::set<PairKey> overlapping_;
     std::vector<Press> presses_;
     int64_t touchesFrame_ = -1;  // the frame whose touches were processed last
+    ScreenInsets insets_;
 };
 
 }  // namespace eng
