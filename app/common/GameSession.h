@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/SessionOptions.h"
+#include "app/common/bot/Autopilot.h"
 #include "engine/core/World.h"
 #include "engine/host/InputScript.h"
 #include "game/publisher/AdMediation.h"
@@ -36,7 +37,7 @@ public:
     // Loads --scene (a scene name or a scene JSON file), else the boot scene.
     bool loadFirstScene(std::string& error);
 
-    // One frame of `dt` seconds: the script's events (when scripted), clicks on buttons before
+    // One frame of `dt` seconds: the script's events (when scripted) or the autopilot's touches, clicks on buttons before
     // the frame's Update (as on a device), then the world's step.
     void step(float dt);
 
@@ -46,6 +47,8 @@ public:
     eng::World& world() { return *world_; }
     eng::InputScript& script() { return script_; }
     bool scripted() const { return scripted_; }  // --input given: the script plays instead of the host's input
+    // --bot given: the autopilot plays instead of the host's input (null otherwise).
+    const Autopilot* autopilot() const { return autopilot_.get(); }
 
 private:
     bool applyGameOptions(std::string& error);
@@ -55,4 +58,5 @@ private:
     std::unique_ptr<eng::World> world_;
     eng::InputScript script_;
     bool scripted_ = false;
+    std::unique_ptr<Autopilot> autopilot_;
 };

@@ -1,12 +1,24 @@
 #include "app/sim/SimRunner.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "app/common/GameSession.h"
 #include "app/common/ScreenSize.h"
 #include "engine/core/Log.h"
+
+namespace {
+
+// One line for a person: how the autopilot's level went.
+void printOutcome(const Autopilot::Outcome& o) {
+    std::fprintf(stderr, "level %d: %s after %.1f s, crowd %d at the end (at most %d), money +%d (now %d)\n",
+                 o.level, o.result.c_str(), o.seconds, o.crowd, o.crowdPeak, o.moneyEarned,
+                 o.money);
+}
+
+}  // namespace
 
 int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) {
     HostSetup host;
@@ -26,8 +38,14 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
 
     const float dt = static_cast<float>(1.0 / opt.fps);
     const long frames = std::lround(opt.seconds * opt.fps);
-    for (long i = 0; i < frames; ++i) session.step(dt);
-    session.world().emitTrace("end", session.endSummary(frames));
+    long played = 0;
+    // The autopilot's run ends when its level is over and counted.
+    while (played < frames && !(session.autopilot() && session.autopilot()->done())) {
+        session.step(dt);
+        ++played;
+    }
+    session.world().emitTrace("end", session.endSummary(played));
     out.flush();
+    if (const Autopilot* bot = session.autopilot()) printOutcome(bot->outcome());
     return 0;
 }

@@ -11,6 +11,10 @@
 #include "app/common/SessionFlags.h"
 #include "app/sim/SimRunner.h"
 
+namespace {
+constexpr double kBotSeconds = 180.0;
+}
+
 int main(int argc, char** argv) {
     SimOptions opt;
     CLI::App app{"Headless simulator: plays the game without a window and prints a trace"};
@@ -20,6 +24,8 @@ int main(int argc, char** argv) {
     app.add_option("--fps", opt.fps, "frames per simulated second")->check(finiteRange(1.0, 1000.0));
     app.add_flag("--trace-diag", opt.traceDiag, "also trace per-frame diagnostics (kind diag)");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
+    // The autopilot plays its level to the end unless told otherwise.
+    if (opt.bot && app.count("--seconds") == 0) opt.seconds = kBotSeconds;
 
     std::ofstream file;
     std::ostream* out = &std::cout;
