@@ -396,6 +396,27 @@ function describeLayout(layout) {
     `${layout.broken.map((b) => b.name).join(', ') || 'none'}`;
 }
 
+// Presses the start screen's upgrade buttons until one offers a rewarded video (the first ones the
+// money pays for are bought); the video's overlay, the progress just before it, and what was pressed.
+async function rewardedOffer(page, trace, load, finger) {
+  const pressed = [];
+  for (let i = 0; i < 4; i++) {
+    const before = await liveProgress(page);
+    const upgrade = (await buttonsOnScreen(page)).find((b) => /earning|stack/i.test(b.name));
+    if (!upgrade) break;
+    pressed.push(upgrade.name);
+    await finger.tap(page, upgrade.x, upgrade.y);
+    await page.waitForTimeout(800);
+    const overlay = await page.evaluate(() => {
+      const box = document.getElementById('ad-overlay');
+      const note = document.getElementById('ad-note');
+      return box ? {rewarded: box.getAttribute('data-rewarded'), note: note ? note.textContent : null} : null;
+    });
+    if (overlay) return {overlay, before, detail: pressed.join(', ')};
+  }
+  return {overlay: null, detail: `pressed: ${pressed.join(', ') || 'no upgrade button on screen'}`};
+}
+
 async function openPage(context, trace, load) {
   const page = await context.newPage();
   trace.watch(page, load);
@@ -428,6 +449,7 @@ const TEXT = {
   downloadFailed: '游戏下载失败，请检查网络后重试。',
   noWebGL: '此浏览器无法显示本游戏的3D画面，请换用较新的浏览器。',
   retry: '重试',
+  rewardNote: '提前关闭将不会获得奖励',
 };
 
 async function run(chromium, executablePath) {
@@ -536,10 +558,14 @@ async function run(chromium, executablePath) {
       describeLayout(portrait));
 
     // 4. Turned sideways, the page shows the game in a portrait column, its panels whole.
-    await page.setViewportSize({width: PHONE.height, height: PHONE.width});
     const recordsBefore = trace.of(0, () => true).length;
-    await page.waitForTimeout(1000);
-    const turned = trace.of(0, () => true).slice(recordsBefore).filter((r) => r.kind === 'web' && r.op === 'resize').pop();
+    await page.setViewportSize({width: PHONE.height, height: PHONE.width});
+    let turned = null;
+    for (let i = 0; i < 50 && !turned; i++) {
+      await page.waitForTimeout(200);
+      turned = trace.of(0, () => true).slice(recordsBefore).find((r) => r.kind === 'web' && r.op === 'resize');
+    }
+    await page.waitForTimeout(500);
     await screenshot(page, 'level-end-landscape.png');
     const landscape = await layoutOf(page);
     check('in landscape the game is a portrait column with whole buttons',
@@ -609,6 +635,29 @@ async function run(chromium, executablePath) {
       differing.length ? `differing: ${differing.join(', ')}` : `${Object.keys(saved).length} documents`);
     await page.waitForTimeout(1000);
     await screenshot(page, 'after-reload.png');
+
+    // An upgrade the money cannot pay is offered for a rewarded video: the game stands still under
+    // it, the video says that closing early gives no reward, and closed early it gives none.
+    const offered = await rewardedOffer(page, trace, 1, finger);
+    if (!offered.overlay) {
+      check('an upgrade the money cannot pay offers a rewarded video', false, offered.detail);
+    } else {
+      await screenshot(page, 'rewarded-ad.png');
+      const pausedForAd = trace.of(1, (r) => r.kind === 'web' && r.op === 'ad-pause').pop();
+      await page.waitForTimeout(700);
+      const framesUnderAd = pausedForAd ?
+        trace.of(1, (r) => r.frame > pausedForAd.frame + 1 && r.kind !== 'web' && r.kind !== 'ad').length : -1;
+      check('a rewarded video says that closing early gives no reward and the game stands still under it',
+        offered.overlay.note === TEXT.rewardNote && !!pausedForAd && framesUnderAd === 0,
+        `note: ${offered.overlay.note}; paused: ${!!pausedForAd}; game records under it: ${framesUnderAd}`);
+      await page.click('#ad-close');
+      const resumedAfterAd = await trace.waitFor(1, (r) => r.kind === 'web' && r.op === 'ad-resume', 5, page);
+      await page.waitForTimeout(500);
+      const afterAd = await liveProgress(page);
+      check('a rewarded video closed early gives no upgrade', !!resumedAfterAd &&
+        sameJson(afterAd.upgrades, offered.before.upgrades),
+        `upgrades ${JSON.stringify(afterAd.upgrades)} (before the video: ${JSON.stringify(offered.before.upgrades)})`);
+    }
 
     // 8. A closes; B (still on level 1 in its memory) is then hidden and closed: it writes nothing,
     // and a new tab starts at level 2.
