@@ -284,7 +284,7 @@ TEST_F(SceneRenderTest, ScreenTextFollowsItsAlignment) {
     EXPECT_GT(right, kWidth / 2 + 80);
 }
 
-TEST_F(SceneRenderTest, WorldTextReadsLeftToRightFacingTheCamera) {
+TEST_F(SceneRenderTest, WorldTextReadsLeftToRightFacingTheCameraAndSeenFromBehind) {
     // An "L": its upright stroke on the left and its foot at the bottom, unless the text is mirrored.
     eng::Entity* e = world->createEntity("Label");
     e->transform().setPosition({0.0f, 1.0f, 0.0f});
@@ -293,12 +293,16 @@ TEST_F(SceneRenderTest, WorldTextReadsLeftToRightFacingTheCamera) {
     text->fontSize = 1.2f;
     text->size = {3.0f, 3.0f};
     text->color = {0.0f, 0.0f, 0.0f, 1.0f};
-    const Picture p = draw();
-    const glm::ivec2 c = project({0.0f, 1.0f, 0.0f});
-    const int leftHalf = p.count(c.x - 80, c.y - 80, c.x, c.y + 80, render_test::isDark);
-    const int rightHalf = p.count(c.x, c.y - 80, c.x + 80, c.y + 80, render_test::isDark);
-    EXPECT_GT(leftHalf, 2 * rightHalf);
-    EXPECT_GT(rightHalf, 0);
+    for (float yaw : {0.0f, 180.0f, 160.0f}) {
+        SCOPED_TRACE(yaw);
+        e->transform().setEulerAngles({0.0f, yaw, 0.0f});
+        const Picture p = draw();
+        const glm::ivec2 c = project({0.0f, 1.0f, 0.0f});
+        const int leftHalf = p.count(c.x - 80, c.y - 80, c.x, c.y + 80, render_test::isDark);
+        const int rightHalf = p.count(c.x, c.y - 80, c.x + 80, c.y + 80, render_test::isDark);
+        EXPECT_GT(leftHalf, 2 * rightHalf);
+        EXPECT_GT(rightHalf, 0);
+    }
 }
 
 TEST_F(SceneRenderTest, ChineseTextRenders) {
@@ -359,6 +363,29 @@ TEST_F(SceneRenderTest, GroundLikeSlabsAreCheckeredOthersPlain) {
         world->destroy(e);
         world->step(0.0f);
     }
+}
+
+TEST_F(SceneRenderTest, ElementsCastASoftShadowOnTheFloorBeneathThem) {
+    camera->transform().setPosition({0.0f, 6.0f, -4.0f});
+    camera->transform().setEulerAngles({50.0f, 0.0f, 0.0f});
+    eng::Entity* floor = world->createEntity("Floor");
+    floor->transform().setPosition({0.0f, -0.05f, 10.0f});
+    auto* slab = floor->addComponent<eng::MeshRenderer>();
+    slab->size = {4.0f, 0.1f, 40.0f};
+    auto plain = std::make_shared<eng::Material>("Floor", "track");
+    plain->setFloat("_FloorTone", 0.0f);  // one tone: only the shadow darkens it
+    slab->setMaterial(plain);
+    eng::Entity* element = world->createEntity("Element");
+    element->transform().setPosition({0.0f, 1.5f, 2.0f});
+    auto* box = element->addComponent<eng::MeshRenderer>();
+    box->size = {0.6f, 0.6f, 0.6f};
+    const glm::ivec2 under = project({0.0f, 0.0f, 2.0f}), aside = project({1.5f, 0.0f, 2.0f});
+    box->castShadows = false;
+    const Picture without = draw();
+    box->castShadows = true;
+    const Picture with = draw();
+    EXPECT_LT(render_test::luminance(with.at(under.x, under.y)), render_test::luminance(without.at(under.x, under.y)) - 0.03f);
+    EXPECT_NEAR(render_test::luminance(with.at(aside.x, aside.y)), render_test::luminance(without.at(aside.x, aside.y)), 0.01f);
 }
 
 // Colour areas and paint gates carry their colour's pattern ("_Pattern" 1 to 5) for players who cannot
