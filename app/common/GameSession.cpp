@@ -11,6 +11,7 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/publisher/HttpTransport.h"
+#include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
 
 namespace {
@@ -65,7 +66,7 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
     script_.onClick = [&world](const std::string& name) { eng::UISystem::of(world).click(name); };
     script_.onAd = [](const std::string& result) { AdMediation::simulatedResult(result); };
     AdMediation::setPresenterFactory(world, host.adPresenter);
-    HttpTransport::install(host.transport);
+    PublisherRun::of(world).hostChoices.transport = host.transport;
     return applyGameOptions(error);
 }
 
