@@ -14,6 +14,9 @@
 #include "app/web/WebAdPresenter.h"
 #include "app/web/WebHaptics.h"
 #include "app/web/WebStorage.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/openal/OpenAlOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/ReferenceScreen.h"
@@ -68,6 +71,7 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     if (!session_.open(game, host, error)) return false;
     world_ = &session_.world();
     installWebHaptics();
+    startAudio();
 
 #if WEB_WITH_RENDERER
     renderer_ = std::make_unique<render::SceneRenderer>();
@@ -94,6 +98,19 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     if (!session_.loadFirstScene(error)) return false;
     lastFrameMs_ = emscripten_get_now();
     return true;
+}
+
+void WebGame::startAudio() {
+    // The browser lets the effects sound from the player's first touch or key on.
+    const double started = emscripten_get_now();
+    const eng::SoundBank bank;
+    const double synthesisMs = emscripten_get_now() - started;
+    auto output = std::make_shared<eng::OpenAlOutput>();
+    std::string error;
+    const bool ready = output->open(bank, error);
+    if (ready) eng::AudioSystem::of(*world_).setOutput(output);
+    world_->emitTrace("web", {{"op", "audio"}, {"ready", ready}, {"synthesisMs", std::round(synthesisMs * 10.0) / 10.0}});
+    if (!ready) eng::log("web: " + error + "; playing without sound");
 }
 
 void WebGame::applyScreenSize() {
@@ -153,6 +170,7 @@ void WebGame::draw() {
 void WebGame::setHidden(bool hidden) {
     if (hidden == paused_ || !world_) return;
     paused_ = hidden;
+    session_.setHidden(hidden);
     if (hidden) {
         touches_.releaseAll();
         world_->emitTrace("web", {{"op", "pause"}});
