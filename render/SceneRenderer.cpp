@@ -101,6 +101,9 @@ void SceneRenderer::render(eng::World& world, int width, int height) {
     for (int i = 0; i < 3; ++i) view.lodPixels[i] = options_.lodPixels[i] * pictureScale;
 
     SceneCollector::collect(world, static_cast<float>(view.width) / static_cast<float>(view.height), scene_);
+    view.skyTop = scene_.sky.top;
+    view.skyHorizon = scene_.sky.horizon;
+    view.fog = scene_.sky.fog;
 
     gl.Viewport(0, 0, view.width, view.height);
     gl.DepthMask(GL_TRUE);
@@ -115,6 +118,13 @@ void SceneRenderer::render(eng::World& world, int width, int height) {
     meshes_.drawTransparent(scene_, view);
     effects_.drawParticles(scene_, view);
     ui_.drawWorld(world, scene_, font_);
+    if (!scene_.overlay.empty()) {
+        // Badges that must always read: over everything drawn so far, in a depth of their own.
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        meshes_.drawOverlay(scene_, view);
+        ui_.drawOverlay(scene_, font_);
+    }
     ui_.drawScreen(world, view, font_);
 
     stats_.meshes = meshes_.stats();

@@ -32,6 +32,7 @@ bool traceToFile(eng::World& world, const std::string& file, std::string& error)
 
 bool GameSession::open(const SessionOptions& options, const HostSetup& host, std::string& error) {
     options_ = options;
+    hostLanguage_ = host.systemLanguage;
     eng::WorldConfig config;
     config.contentDir = HostFolders::contentDir(options.contentDir);
     config.dataDir = !options.dataDir.empty()      ? options.dataDir
@@ -79,6 +80,7 @@ bool GameSession::applyGameOptions(std::string& error) {
     LaunchOptions& launch = LaunchOptions::of(*world_);
     launch.level = options_.level;
     launch.levelTemplate = options_.templateFile;
+    launch.systemLanguage = options_.language.empty() ? hostLanguage_ : options_.language;
     if (!options_.remoteFile.empty() && !RemoteConfig::setOverrideFile(*world_, options_.remoteFile, error))
         return false;
     if (!AdMediation::setAvailability(*world_, options_.ads)) {

@@ -20,6 +20,7 @@ struct HostSetup {
     int screenWidth = 720;
     int screenHeight = 1280;
     bool keepsProgress = false;        // no --data-dir: the player's own folder, else a fresh one
+    std::string systemLanguage;        // the system's locale or language tag; empty: unknown
     AdMediation::PresenterFactory adPresenter;     // empty: the simulator's presenter
     std::shared_ptr<HttpTransport> transport;      // null: no network
     std::function<void(const nlohmann::json&)> trace;  // empty: --trace FILE, else the world's log lines
@@ -64,6 +65,7 @@ private:
     bool applyGameOptions(std::string& error);
 
     SessionOptions options_;
+    std::string hostLanguage_;
     std::unique_ptr<eng::World> world_;
     eng::InputScript script_;
     bool scripted_ = false;

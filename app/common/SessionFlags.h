@@ -20,4 +20,8 @@ inline void addSessionFlags(CLI::App& app, SessionOptions& options, const std::s
     app.add_option("--trace", options.traceFile, traceHelp);
     app.add_option("--ads", options.ads, "advertisement availability: ready or never")
         ->check(CLI::IsMember({"ready", "never"}));
+    app.add_option("--language", options.language,
+                   "the system's language, which the texts follow until the player picks one: zh or en "
+                   "(default: the host's; the simulator has none, so Chinese)")
+        ->check(CLI::IsMember({"zh", "en"}));
 }

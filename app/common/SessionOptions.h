@@ -16,4 +16,5 @@ struct SessionOptions {
     std::string screen = "720x1280";
     std::string traceFile;
     std::string ads = "ready";
+    std::string language;       // the system's language the texts follow ("zh", "en"); empty: the host's
 };

@@ -1,6 +1,20 @@
 #include "app/desktop/DesktopSession.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "game/publisher/HouseAdPresenter.h"
+
+namespace {
+
+// The locale of the messages, as POSIX chooses it: LC_ALL, then LC_MESSAGES, then LANG.
+std::string systemLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
+}
+
+}  // namespace
 
 bool openDesktopSession(const DesktopOptions& options, int width, int height, bool persistent,
                         DesktopSession& session, std::string& error) {
@@ -9,6 +23,8 @@ bool openDesktopSession(const DesktopOptions& options, int width, int height, bo
     host.screenWidth = width;
     host.screenHeight = height;
     host.keepsProgress = persistent;
+    // The player's own window speaks the system's language; a screenshot run stays reproducible.
+    if (persistent) host.systemLanguage = systemLocale();
     // The window draws advertisements with the game's own screen UI.
     host.adPresenter = [] { return std::make_unique<HouseAdPresenter>(); };
     if (!session.game.open(options.game, host, error)) return false;

@@ -7,7 +7,7 @@ namespace eng {
 
 void WorldText::Describe(TypeBuilder<WorldText>& b) {
     describeTextFields(b);
-    b.field("size", &WorldText::size);
+    b.field("size", &WorldText::size).field("overlay", &WorldText::overlay);
 }
 ENG_REGISTER_COMPONENT(WorldText);
 

@@ -15,6 +15,9 @@ public:
     static void Describe(TypeBuilder<WorldText>& b);
 
     glm::vec2 size{4.0f, 1.0f};
+    // A badge that must always read: it and everything under its entity are drawn over the scene
+    // (never hidden by geometry) and kept inside the screen.
+    bool overlay = false;
 
     WorldText() { fontSize = 1.0f; }
     // The box's corners in world space: bottom-left, top-left, top-right, bottom-right.

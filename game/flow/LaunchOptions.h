@@ -15,6 +15,9 @@ struct LaunchOptions {
     // scene: an asset path under the content folder ("LevelData/Level3") or a template JSON file
     // anywhere (a QA's own file). Empty: the level's own template.
     std::string levelTemplate;
+    // The system's language as the host knows it (a locale such as "zh_CN.UTF-8" or a tag such as
+    // "en-US"); the game's texts follow it until the player chooses a language. Empty: unknown.
+    std::string systemLanguage;
 
     // The options of `world`.
     static LaunchOptions& of(eng::World& world);

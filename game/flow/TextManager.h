@@ -2,14 +2,15 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
-// Shows the level number on the start screen.
+// Shows the level number on the start screen, in the shown language.
 class TextManager : public eng::Component {
 public:
     eng::Ref<eng::Text> levelText;
 
-    // Shown before the level number.
-    static constexpr const char* kLevelPrefix = "关卡  ";
-
+    void Awake() override;
     void Start() override;
     static void Describe(eng::TypeBuilder<TextManager>& b);
+
+private:
+    void showLevel();
 };

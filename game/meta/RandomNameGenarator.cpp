@@ -3,9 +3,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/meta/GameTexts.h"
 
 void RandomNameGenarator::Start() {
-    Names.assign(kNameCount, kEnemyName);
+    Names.assign(kNameCount, GameTexts::of(world()).word(TextKey::EnemyName));
     const int index = world().random().range(0, kNameCount);
     if (eng::Text* text = getComponent<eng::Text>()) text->text = Names[index];
 }

@@ -7,10 +7,9 @@
 // A screen text that shows a random enemy name.
 class RandomNameGenarator : public eng::Component {
 public:
-    std::vector<std::string> Names;  // filled at the first frame
+    std::vector<std::string> Names;  // filled at the first frame, each the enemy name of the text table
 
     static constexpr int kNameCount = 8;
-    static constexpr const char* kEnemyName = "敌";
 
     void Start() override;
     static void Describe(eng::TypeBuilder<RandomNameGenarator>& b);

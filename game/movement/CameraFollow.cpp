@@ -31,6 +31,12 @@ void CameraFollow::Awake() {
     if (!instance.claim(*this)) return;
     // The roster names the leader this follows.
     LevelEvents::of(world()).leaderChanged.subscribe(*this, [this](eng::Entity* leader) { target = leader; });
+    // A lost level leaves no count floating over the empty track, nor a finished ladder one over the column.
+    auto hideBadge = [this] {
+        if (counterSprite) eng::tween::scaleTo(counterSprite, 0.0f, kBadgeHideSeconds);
+    };
+    LevelEvents::of(world()).levelFailed.subscribe(*this, hideBadge);
+    LevelEvents::of(world()).ladderEnded.subscribe(*this, hideBadge);
 }
 
 void CameraFollow::OnDestroy() { instance.release(*this); }

@@ -53,15 +53,24 @@ MeshData turret() {
     return m;
 }
 
-// A toy bus: a rounded body along z, dark windows and four dark wheels.
+// A toy bus parked across the track, long along x: a floor, a roof on slim pillars and closed ends
+// with dark windscreens, its long sides open as one wide door each, so the crowd that runs along z
+// walks in through the door and out the other side instead of through a wall.
 MeshData bus() {
     MeshData m;
-    m.append(prim::roundedBox({0.55f, 0.5f, 1.5f}, 0.18f, 2), at({0, 0.75f, 0}));
-    for (float side : {-1.0f, 1.0f}) {
-        m.append(prim::box({0.02f, 0.16f, 1.15f}), at({side * 0.555f, 0.95f, 0.05f}), -1.0f, Tone::Dark);
-        for (float z : {-0.95f, 0.95f}) m.append(prim::cylinder(0.24f, 0.16f, 12), at({side * 0.5f, 0.25f, z}) * turnZ(90.0f), -1.0f, Tone::Dark);
+    m.append(prim::roundedBox({1.55f, 0.07f, 0.8f}, 0.05f, 1), at({0, 0.32f, 0}));
+    m.append(prim::roundedBox({1.62f, 0.11f, 0.86f}, 0.1f, 2), at({0, 1.42f, 0}));
+    for (float end : {-1.0f, 1.0f}) {
+        m.append(prim::roundedBox({0.13f, 0.55f, 0.84f}, 0.1f, 2), at({end * 1.48f, 0.86f, 0}));
+        m.append(prim::box({0.02f, 0.2f, 0.62f}), at({end * 1.62f, 1.02f, 0}), -1.0f, Tone::Dark);
+        for (float side : {-1.0f, 1.0f}) {
+            m.append(prim::box({0.05f, 0.5f, 0.05f}), at({end * 0.78f, 0.88f, side * 0.78f}));
+            m.append(prim::cylinder(0.25f, 0.16f, 12), at({end * 1.0f, 0.25f, side * 0.74f}) * turnX(90.0f), -1.0f,
+                     Tone::Dark);
+        }
     }
-    m.append(prim::box({0.45f, 0.16f, 0.02f}), at({0, 0.95f, 1.505f}), -1.0f, Tone::Dark);
+    // The door frames' dark headers over both open sides.
+    for (float side : {-1.0f, 1.0f}) m.append(prim::box({1.35f, 0.05f, 0.02f}), at({0, 1.26f, side * 0.84f}), -1.0f, Tone::Dark);
     return m;
 }
 

@@ -54,6 +54,7 @@ bool MeshPass::init(std::string& error) {
 void MeshPass::writeShape(const ShapeDraw& s, bool outlined) {
     layout::InstanceHeader h;
     h.color = s.color;
+    if (layout::isFloor(s.mode) && !transparent(s.color)) h.color.w = layout::kToneBase + std::clamp(s.floorTone, -1.0f, 1.0f);
     h.params = glm::vec4(outlined ? s.outlineWidth : 0.0f, static_cast<float>(s.mode), s.checkerSize, s.swell);
     h.outlineColor = s.outlineColor;
     h.matrixBase.x = static_cast<float>(texels_.size());
@@ -162,10 +163,24 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
         stats_.outlined += b.outlined;
         batches_.push_back(b);
     }
+    addShapeBatches(scene.shapes, false);
+    drawPreparedBatches(scene, view);
+}
+
+void MeshPass::drawOverlay(const FrameScene& scene, const FrameView& view) {
+    if (scene.overlay.shapes.empty()) return;
+    texels_.clear();
+    headers_.clear();
+    batches_.clear();
+    addShapeBatches(scene.overlay.shapes, true);
+    drawPreparedBatches(scene, view);
+}
+
+void MeshPass::addShapeBatches(const std::vector<ShapeDraw>& shapes, bool withTransparent) {
     // Shapes by mesh, outlined ones first in each batch.
     std::map<std::string, std::vector<const ShapeDraw*>> groups;
-    for (const ShapeDraw& s : scene.shapes) {
-        if (!transparent(s.color)) groups[batchKey(s)].push_back(&s);
+    for (const ShapeDraw& s : shapes) {
+        if (withTransparent ? s.color.w > 0.002f : !transparent(s.color)) groups[batchKey(s)].push_back(&s);
     }
     for (auto& [key, list] : groups) {
         std::stable_partition(list.begin(), list.end(), [](const ShapeDraw* s) { return s->outlineWidth > 0.0f; });
@@ -182,7 +197,9 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
         stats_.outlined += b.outlined;
         batches_.push_back(b);
     }
+}
 
+void MeshPass::drawPreparedBatches(const FrameScene& scene, const FrameView& view) {
     if (batches_.empty()) return;
 
     data_.upload(texels_);

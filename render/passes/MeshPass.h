@@ -38,6 +38,8 @@ public:
     // Opaque geometry and outlines; transparent shapes come later, from drawTransparent.
     void drawOpaque(const FrameScene& scene, const FrameView& view);
     void drawTransparent(const FrameScene& scene, const FrameView& view);
+    // The shapes of the badges drawn over the scene, into a depth cleared for them.
+    void drawOverlay(const FrameScene& scene, const FrameView& view);
     const MeshPassStats& stats() const { return stats_; }
 
 private:
@@ -51,6 +53,8 @@ private:
     void writeShape(const ShapeDraw& shape, bool outlined);
     void writeFigure(const FigureDraw& figure, bool outlined);
     void drawBatches(ShaderProgram& program, bool outlines);
+    void addShapeBatches(const std::vector<ShapeDraw>& shapes, bool withTransparent);
+    void drawPreparedBatches(const FrameScene& scene, const FrameView& view);
     void uploadHeaders();
 
     ShapeMeshes shapes_;

@@ -90,12 +90,23 @@ void main() {
     vec3 base = v_color.rgb;
     vec3 world = v_worldCell.xyz;
     int mode = int(v_normalMode.w + 0.5);
-    if (mode == 1) {
-        float cell = max(v_worldCell.w, 0.01);
-        float k = mod(floor(world.x / cell) + floor(world.z / cell), 2.0);
-        base *= mix(1.0, 0.84, k);
+    float alpha = v_color.a;
+    if (mode == 1 || mode >= 8) {
+        // Floors: checks, bands across, lanes along or turned tiles, in two tones.
+        vec2 q = world.xz / max(v_worldCell.w, 0.01);
+        float k;
+        if (mode == 8) k = mod(floor(q.y), 2.0);
+        else if (mode == 9) k = mod(floor(q.x), 2.0);
+        else if (mode == 10) k = mod(floor((q.x + q.y) * 0.7071) + floor((q.y - q.x) * 0.7071), 2.0);
+        else k = mod(floor(q.x) + floor(q.y), 2.0);
+        float tone = -0.16;
+        if (alpha > 1.5) {
+            tone = alpha - 2.0;
+            alpha = 1.0;
+        }
+        base = tone < 0.0 ? base * (1.0 + tone * k) : mix(base, vec3(1.0), tone * k);
     }
-    if (mode >= 3) {
+    if (mode >= 3 && mode < 8) {
         // Colour-blind pattern in the plane the surface faces, lighter on dark colours.
         vec3 an = abs(v_normalMode.xyz);
         vec2 uv = an.y > 0.6 ? world.xz : (an.z >= an.x ? world.xy : world.zy);
@@ -132,7 +143,7 @@ void main() {
         }
     }
     float f = smoothstep(u_fog.x, u_fog.y, dist);
-    o_color = vec4(mix(color, u_fogColor, f), v_color.a);
+    o_color = vec4(mix(color, u_fogColor, f), alpha);
 }
 )";
 

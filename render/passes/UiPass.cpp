@@ -23,6 +23,8 @@ namespace {
 constexpr float kBoldness = 0.06f;
 // Light texts get a dark rim (in distance units: 0.5 is the outline of the letter).
 constexpr float kRim = 0.16f;
+// Texts in the world lie over floors of every colour: all of them get a wide dark rim.
+constexpr float kWorldRim = 0.3f;
 
 float luminance(const glm::vec4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
 
@@ -64,12 +66,12 @@ void collectActive(const eng::Entity& e, std::vector<const eng::Entity*>& out) {
 }  // namespace
 
 void UiPass::addText(QuadBatch& batch, FontAtlas& font, const eng::Text& text, const eng::Rect2D& rect,
-                     const PlaneMap& plane) {
+                     const PlaneMap& plane, bool inWorld) {
     const glm::vec4 color = text.shownColor();
     if (text.text.empty() || color.w <= 0.002f) return;
     const TextLayoutResult laid =
         layoutText(font, text.text, text.fontSize, rect, text.horizontalAlignment, text.verticalAlignment);
-    const float rim = luminance(color) > 0.55f ? kRim : 0.0f;
+    const float rim = inWorld ? kWorldRim : luminance(color) > 0.55f ? kRim : 0.0f;
     for (const PlacedGlyph& g : laid.glyphs) batch.addGlyph(plane, g.min, g.max, g.uvMin, g.uvMax, color, rim, kBoldness);
 }
 
@@ -84,7 +86,8 @@ void UiPass::addElement(const eng::Entity& element, const PlaneMap& plane, const
     }
 }
 
-void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& font) {
+void UiPass::addFlatThings(const std::vector<SpriteDraw>& sprites, const std::vector<WorldTextDraw>& texts,
+                           FontAtlas& font) {
     // Far to near, so nearer labels blend over farther ones.
     struct Item {
         float depth;
@@ -92,26 +95,30 @@ void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& fo
         size_t index;
     };
     std::vector<Item> items;
-    for (size_t i = 0; i < scene.sprites.size(); ++i) items.push_back({scene.sprites[i].viewDepth, 0, i});
-    for (size_t i = 0; i < scene.worldTexts.size(); ++i) items.push_back({scene.worldTexts[i].viewDepth, 1, i});
+    for (size_t i = 0; i < sprites.size(); ++i) items.push_back({sprites[i].viewDepth, 0, i});
+    for (size_t i = 0; i < texts.size(); ++i) items.push_back({texts[i].viewDepth, 1, i});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (const Item& item : items) {
         if (item.kind == 0) {
-            const SpriteDraw& s = scene.sprites[item.index];
+            const SpriteDraw& s = sprites[item.index];
             PlaneMap plane{s.corners[0], s.corners[3] - s.corners[0], s.corners[1] - s.corners[0]};
             batch_.addRect(plane, {0.0f, 0.0f}, {1.0f, 1.0f}, s.color, s.shape == 2 ? 0.0f : 0.2f,
                            s.shape == 2 ? QuadShape::Disc : QuadShape::Rect);
         } else {
-            const WorldTextDraw& t = scene.worldTexts[item.index];
+            const WorldTextDraw& t = texts[item.index];
             const glm::vec2 size = t.box.size();
             if (size.x <= 0.0f || size.y <= 0.0f) continue;
             PlaneMap plane;
             plane.axisX = (t.corners[3] - t.corners[0]) / size.x;
             plane.axisY = (t.corners[1] - t.corners[0]) / size.y;
             plane.origin = t.corners[0] - plane.axisX * t.box.min.x - plane.axisY * t.box.min.y;
-            addText(batch_, font, *t.text, t.box, plane);
+            addText(batch_, font, *t.text, t.box, plane, true);
         }
     }
+}
+
+void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& font) {
+    addFlatThings(scene.sprites, scene.worldTexts, font);
     // Panels placed in the world (world canvases).
     if (eng::UISystem* ui = world.findSystem<eng::UISystem>()) {
         for (eng::Canvas* canvas : ui->worldCanvases()) {
@@ -124,6 +131,16 @@ void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& fo
         }
     }
     gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    batch_.flush(scene.camera.viewProjection, font);
+    gl.DepthMask(GL_TRUE);
+}
+
+void UiPass::drawOverlay(const FrameScene& scene, FontAtlas& font) {
+    addFlatThings(scene.overlay.sprites, scene.overlay.worldTexts, font);
+    if (batch_.quadCount() == 0) return;
+    // The overlay's own shapes were drawn into a cleared depth: the badge's backing and text go over them.
+    gl.Disable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     batch_.flush(scene.camera.viewProjection, font);
     gl.DepthMask(GL_TRUE);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -43,6 +44,7 @@ struct ShapeDraw {
     layout::Mode mode = layout::Toon;
     float checkerSize = 1.0f;
     float swell = 0.0f;  // push along normals, unit-shape units (blend shape 0)
+    float floorTone = layout::kDefaultFloorTone;  // floors: the other cells' tone (see layout::kToneBase)
     float viewDepth = 0.0f;
 };
 
@@ -80,15 +82,33 @@ struct WorldTextDraw {
     float viewDepth = 0.0f;
 };
 
+// What is drawn over everything else (badges that must always read), in its own depth.
+struct OverlayDraws {
+    std::vector<ShapeDraw> shapes;
+    std::vector<SpriteDraw> sprites;
+    std::vector<WorldTextDraw> worldTexts;
+    bool empty() const { return shapes.empty() && sprites.empty() && worldTexts.empty(); }
+};
+
+// The sky's gradient and the fog (the scene's Environment, else the game's usual look).
+struct SkyView {
+    glm::vec3 top{0.53f, 0.76f, 0.96f};
+    glm::vec3 horizon{0.86f, 0.94f, 1.0f};
+    glm::vec2 fog{45.0f, 140.0f};
+};
+
 struct FrameScene {
     bool hasCamera = false;
     CameraView camera;
+    SkyView sky;
+    float aspect = 1.0f;  // the picture's width over its height
     LightView light;
     std::vector<ShapeDraw> shapes;
     std::vector<FigureDraw> figures;
     std::vector<ParticleDraw> particles;
     std::vector<SpriteDraw> sprites;
     std::vector<WorldTextDraw> worldTexts;
+    OverlayDraws overlay;
 };
 
 }  // namespace render

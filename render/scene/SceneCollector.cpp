@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/Environment.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
@@ -18,6 +20,7 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/ui/WorldText.h"
 #include "render/mesh/ShapeLibrary.h"
+#include "render/scene/ScreenFit.h"
 #include "render/stickman/StickmanRig.h"
 
 namespace render {
@@ -42,6 +45,7 @@ struct Surface {
     float outline = 0.0f;  // the material's "_Outline"
     layout::Mode mode = layout::Toon;
     float checkerSize = 1.0f;
+    float floorTone = layout::kDefaultFloorTone;
     bool plain = true;  // the material names no shader of its own ("standard")
 };
 
@@ -58,8 +62,14 @@ Surface surfaceOf(const eng::Renderer& renderer, const glm::vec4& tint) {
     const std::string& shader = m->shader();
     s.plain = shader == "standard";
     if (shader == "checker" || shader == "track") {
-        s.mode = layout::Checker;
-        if (m->hasFloat("_CheckerSize")) s.checkerSize = m->getFloat("_CheckerSize");
+        // "_FloorPattern": 0 checks, 1 bands across, 2 lanes along, 3 turned tiles; "_FloorTone":
+        // the other cells' tone, -1 (black) to 1 (white).
+        const int pattern = m->hasFloat("_FloorPattern") ? static_cast<int>(m->getFloat("_FloorPattern") + 0.5f) : 0;
+        s.mode = pattern >= 1 && pattern < layout::kFloorPatternCount
+                     ? static_cast<layout::Mode>(layout::FloorBands + pattern - 1)
+                     : layout::Checker;
+        if (m->hasFloat("_CheckerSize")) s.checkerSize = std::max(0.05f, m->getFloat("_CheckerSize"));
+        if (m->hasFloat("_FloorTone")) s.floorTone = std::clamp(m->getFloat("_FloorTone"), -1.0f, 1.0f);
     } else if (shader == "unlit") {
         s.mode = layout::Unlit;
     } else if (shader == "missing") {
@@ -118,7 +128,7 @@ void addFigure(const eng::Renderer& renderer, const glm::vec3& size, const glm::
     out.figures.push_back(f);
 }
 
-void addShape(const eng::Renderer& renderer, const std::string& kind, const glm::vec3& size, const glm::vec4& tint,
+bool addShape(const eng::Renderer& renderer, const std::string& kind, const glm::vec3& size, const glm::vec4& tint,
               float swell, FrameScene& out) {
     const Surface s = surfaceOf(renderer, tint);
     ShapeDraw d;
@@ -131,6 +141,7 @@ void addShape(const eng::Renderer& renderer, const std::string& kind, const glm:
     d.outlineWidth = s.outline * kOutlineUnit;
     d.mode = s.mode;
     d.checkerSize = s.checkerSize;
+    d.floorTone = s.floorTone;
     d.swell = swell;
     // The track's look: a ground-like slab (wide, long and thin) whose material picks no shader
     // of its own is checkered, about four cells across.
@@ -143,6 +154,7 @@ void addShape(const eng::Renderer& renderer, const std::string& kind, const glm:
     }
     d.viewDepth = glm::dot(glm::vec3(d.model[3]) - out.camera.position, out.camera.forward);
     out.shapes.push_back(d);
+    return true;
 }
 
 void addParticles(const eng::ParticleEffect& effect, FrameScene& out) {
@@ -155,7 +167,7 @@ void addParticles(const eng::ParticleEffect& effect, FrameScene& out) {
     }
 }
 
-void addSprite(const eng::SpriteRenderer& sprite, FrameScene& out) {
+bool addSprite(const eng::SpriteRenderer& sprite, FrameScene& out) {
     const eng::Transform& t = sprite.transform();
     const glm::vec2 h = sprite.size * 0.5f;
     SpriteDraw d;
@@ -167,17 +179,75 @@ void addSprite(const eng::SpriteRenderer& sprite, FrameScene& out) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     d.shape = name.find("circle") != std::string::npos || name.find("dot") != std::string::npos ? 2 : 0;
     d.viewDepth = glm::dot(t.position() - out.camera.position, out.camera.forward);
-    if (d.color.w > 0.002f) out.sprites.push_back(d);
+    if (d.color.w <= 0.002f) return false;
+    out.sprites.push_back(d);
+    return true;
 }
 
-void addWorldText(const eng::WorldText& text, FrameScene& out) {
-    if (text.text.empty() || text.shownAlpha() <= 0.002f) return;
+bool addWorldText(const eng::WorldText& text, FrameScene& out) {
+    if (text.text.empty() || text.shownAlpha() <= 0.002f) return false;
     WorldTextDraw d;
     d.text = &text;
     d.box = {-text.size * 0.5f, text.size * 0.5f};
     d.corners = text.worldCorners();
     d.viewDepth = glm::dot(text.transform().position() - out.camera.position, out.camera.forward);
     out.worldTexts.push_back(d);
+    return true;
+}
+
+// The entities that made each shape, sprite and world text, and the badges drawn over the scene.
+struct Owners {
+    std::vector<const eng::Entity*> shapes, sprites, texts;
+    std::vector<const eng::WorldText*> overlayRoots;
+};
+
+ScreenFit fitOf(const FrameScene& out, const WorldTextDraw& d, bool keepOnScreen) {
+    return ScreenFit::forText(out.camera, out.aspect, d.corners, d.box.size(), d.text->fontSize, keepOnScreen);
+}
+
+void applyFit(const ScreenFit& fit, WorldTextDraw& d) {
+    for (glm::vec3& corner : d.corners) corner = fit.apply(corner);
+}
+
+// Moves what lies under an overlay badge (the badge's entity and its descendants) into the overlay
+// lists, fitted with the badge: scaled to its screen size and kept inside the screen.
+void liftOverlays(const Owners& owners, FrameScene& out) {
+    if (owners.overlayRoots.empty()) return;
+    std::map<const eng::Entity*, ScreenFit> fits;
+    for (const eng::WorldText* root : owners.overlayRoots) {
+        WorldTextDraw d;
+        d.text = root;
+        d.box = {-root->size * 0.5f, root->size * 0.5f};
+        d.corners = root->worldCorners();
+        fits[&root->entity()] = fitOf(out, d, true);
+    }
+    auto fitFor = [&fits](const eng::Entity* e) -> const ScreenFit* {
+        for (const eng::Transform* t = &e->transform(); t; t = t->parent())
+            if (auto it = fits.find(&t->entity()); it != fits.end()) return &it->second;
+        return nullptr;
+    };
+    auto split = [&](auto& list, auto& overlayList, const std::vector<const eng::Entity*>& made, auto&& fitOne) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (const ScreenFit* fit = fitFor(made[i])) {
+                overlayList.push_back(list[i]);
+                fitOne(*fit, overlayList.back());
+            } else {
+                list[kept++] = list[i];
+            }
+        }
+        list.resize(kept);
+    };
+    split(out.shapes, out.overlay.shapes, owners.shapes, [](const ScreenFit& f, ShapeDraw& s) { s.model = f.matrix() * s.model; });
+    split(out.sprites, out.overlay.sprites, owners.sprites, [](const ScreenFit& f, SpriteDraw& s) {
+        for (glm::vec3& corner : s.corners) corner = f.apply(corner);
+    });
+    split(out.worldTexts, out.overlay.worldTexts, owners.texts, [](const ScreenFit& f, WorldTextDraw& t) { applyFit(f, t); });
+}
+
+// No world text's letters taller than a share of the screen, however close it comes.
+void capTextSizes(std::vector<WorldTextDraw>& texts, const FrameScene& out) {
+    for (WorldTextDraw& d : texts) applyFit(fitOf(out, d, false), d);
 }
 
 void collectCamera(eng::World& world, float aspect, FrameScene& out) {
@@ -228,6 +298,12 @@ void SceneCollector::collect(eng::World& world, float aspect, FrameScene& out) {
     out.particles.clear();
     out.sprites.clear();
     out.worldTexts.clear();
+    out.overlay.shapes.clear();
+    out.overlay.sprites.clear();
+    out.overlay.worldTexts.clear();
+    out.aspect = aspect;
+    out.sky = SkyView();
+    Owners owners;
     collectCamera(world, aspect, out);
     collectLight(world, out);
     for (eng::Entity* entity : world.entities()) {
@@ -238,26 +314,34 @@ void SceneCollector::collect(eng::World& world, float aspect, FrameScene& out) {
             if (auto* skinned = dynamic_cast<eng::SkinnedMeshRenderer*>(c)) {
                 if (skinned->mesh == "stickman") {
                     addFigure(*skinned, skinned->size, skinned->tint, out);
-                } else {
+                } else if (addShape(*skinned, skinned->mesh, skinned->size, skinned->tint,
+                                    0.0015f * skinned->getBlendShapeWeight(0), out)) {
                     // Blend shape 0 swells the body (the bus grows by 2 per step, up to about 100).
-                    addShape(*skinned, skinned->mesh, skinned->size, skinned->tint,
-                             0.0015f * skinned->getBlendShapeWeight(0), out);
+                    owners.shapes.push_back(entity);
                 }
             } else if (auto* mesh = dynamic_cast<eng::MeshRenderer*>(c)) {
                 if (mesh->mesh == "stickman") {
                     addFigure(*mesh, mesh->size, mesh->tint, out);
-                } else {
-                    addShape(*mesh, mesh->mesh, mesh->size, mesh->tint, 0.0f, out);
+                } else if (addShape(*mesh, mesh->mesh, mesh->size, mesh->tint, 0.0f, out)) {
+                    owners.shapes.push_back(entity);
                 }
             } else if (auto* sprite = dynamic_cast<eng::SpriteRenderer*>(c)) {
-                addSprite(*sprite, out);
+                if (addSprite(*sprite, out)) owners.sprites.push_back(entity);
             } else if (auto* effect = dynamic_cast<eng::ParticleEffect*>(c)) {
                 addParticles(*effect, out);
             } else if (auto* text = dynamic_cast<eng::WorldText*>(c)) {
-                addWorldText(*text, out);
+                if (text->overlay) owners.overlayRoots.push_back(text);
+                if (addWorldText(*text, out)) owners.texts.push_back(entity);
+            } else if (auto* environment = dynamic_cast<eng::Environment*>(c)) {
+                out.sky = {glm::vec3(environment->skyTop), glm::vec3(environment->skyHorizon),
+                           glm::max(environment->fog, glm::vec2(0.0f))};
+                if (out.sky.fog.y <= out.sky.fog.x) out.sky.fog.y = out.sky.fog.x + 1.0f;
             }
         }
     }
+    liftOverlays(owners, out);
+    capTextSizes(out.worldTexts, out);
+    capTextSizes(out.overlay.worldTexts, out);
 }
 
 }  // namespace render

@@ -1,0 +1,111 @@
+// Pictures of the game itself (the level scene on the packaged content), checked pixel by pixel:
+// each level looks unlike the one before it, and the panels stay whole on the tallest phones.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/common/Vocabulary.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LaunchOptions.h"
+#include "tests/render/RenderHarness.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using render_test::Picture;
+
+class GamePictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!render_test::gpu().renderer) GTEST_FAIL() << "no OpenGL ES 3.0 context: " << render_test::gpu().error;
+    }
+    // A fresh install started on `level`, after its first frames, with a screen of width x height.
+    eng::World& start(int level, int width, int height) {
+        world_.reset();
+        world_ = testsupport::makeWorld(data_.path() + "/" + std::to_string(level) + "-" + std::to_string(height),
+                                        render_test::contentDir());
+        world_->setTraceOutput([](const nlohmann::json&) {});
+        world_->input().setScreenSize(width, height);
+        LaunchOptions::of(*world_).level = level;
+        EXPECT_TRUE(world_->loadSceneNow("Boot"));
+        for (int i = 0; i < 4; ++i) world_->step(1.0f / 60.0f);
+        EXPECT_EQ(world_->sceneName(), FixedName::GameScene);
+        return *world_;
+    }
+    testsupport::TempDir data_{"pictures-test"};
+    std::unique_ptr<eng::World> world_;
+};
+
+// Average colour of a rectangle [x0, x1) x [y0, y1).
+glm::vec3 average(const Picture& p, int x0, int y0, int x1, int y1) {
+    glm::vec3 sum(0.0f);
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) sum += p.at(x, y);
+    return n ? sum / static_cast<float>(n) : sum;
+}
+
+TEST_F(GamePictureTest, EachLevelLooksUnlikeTheOneBeforeIt) {
+    constexpr int kW = 180, kH = 320;
+    glm::vec3 skyBefore(-1.0f), floorBefore(-1.0f);
+    for (int level = 1; level <= 7; ++level) {
+        start(level, kW, kH);
+        const Picture p = render_test::draw(*world_, kW, kH);
+        // The sky in the top corner beside the title; the floor in front of the crowd's feet.
+        const glm::vec3 sky = average(p, 0, kH - 30, 20, kH - 10);
+        const glm::vec3 floor = average(p, kW / 2 - 50, 40, kW / 2 - 20, 70);
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (level > 1) {
+            EXPECT_GT(glm::length(sky - skyBefore), 0.08f);
+            EXPECT_GT(glm::length(floor - floorBefore), 0.08f);
+        }
+        skyBefore = sky;
+        floorBefore = floor;
+    }
+}
+
+bool isWhite(glm::vec3 c) { return c.x > 0.9f && c.y > 0.9f && c.z > 0.9f; }
+
+// Every element of the win and lose panels lies inside the screen, and the titles' letters lie
+// inside their own rectangles, on the reference phone and on the tallest ones.
+TEST_F(GamePictureTest, ThePanelsAreWholeFromNineBySixteenToNineByTwentyOne) {
+    for (const glm::ivec2 screen : {glm::ivec2(360, 640), glm::ivec2(360, 760), glm::ivec2(360, 840)}) {
+        for (const char* panelName : {EntityName::WinUI, EntityName::LoseUI}) {
+            SCOPED_TRACE(std::string(panelName) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            start(1, screen.x, screen.y);
+            GameManager* game = GameManager::instance.get();
+            ASSERT_NE(game, nullptr);
+            eng::Entity* panel = (panelName == std::string(EntityName::WinUI) ? game->winPanel : game->losePanel).get();
+            ASSERT_NE(panel, nullptr);
+            panel->setActive(true);
+            world_->step(1.0f / 60.0f);
+            const Picture p = render_test::draw(*world_, screen.x, screen.y);
+            std::vector<eng::RectTransform*> parts;
+            panel->getComponentsInChildren(parts);
+            ASSERT_GE(parts.size(), 4u);
+            for (eng::RectTransform* part : parts) {
+                const std::optional<eng::Rect2D> r = part->screenRect();
+                ASSERT_TRUE(r);
+                EXPECT_GE(r->min.x, -0.5f) << part->entity().name();
+                EXPECT_GE(r->min.y, -0.5f) << part->entity().name();
+                EXPECT_LE(r->max.x, screen.x + 0.5f) << part->entity().name();
+                EXPECT_LE(r->max.y, screen.y + 0.5f) << part->entity().name();
+            }
+            eng::RectTransform* title = parts[1];
+            ASSERT_NE(title->getComponent<eng::Text>(), nullptr) << title->entity().name();
+            const eng::Rect2D r = *title->screenRect();
+            const int x0 = static_cast<int>(r.min.x), x1 = static_cast<int>(r.max.x);
+            const int y0 = static_cast<int>(r.min.y), y1 = static_cast<int>(r.max.y);
+            EXPECT_GT(p.count(x0, y0, x1, y1, isWhite), 150);
+            EXPECT_EQ(p.count(0, y0, x0 - 1, y1, isWhite) + p.count(x1 + 1, y0, screen.x, y1, isWhite), 0);
+        }
+    }
+}
+
+}  // namespace
