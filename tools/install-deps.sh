@@ -23,6 +23,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # web build and the web-subset check (dpkg-dev fetches Bullet's source for the web build)
   emscripten dpkg-dev
+  # the brotli copies the web page is served with
+  brotli
   # browser test of the web build
   chromium
 )

@@ -11,7 +11,8 @@
 #   bullet/        Bullet's source, Debian's source package (apt-get source bullet), and its
 #                  three single-file sources compiled once with em++ (kept between builds)
 #   obj/           object files of engine/, game/, render/, app/common/ and app/web/ (rebuilt when changed)
-#   site/          the page: index.html, game.js, game.wasm, game.data (content/ and the font)
+#   site/          the page: index.html, game.js, game.wasm, game.data (content/ and the font), each
+#                  with a brotli (.br) and a gzip (.gz) copy that tools/web-server.py serves
 # Compiling is driven by a generated Ninja file, so rebuilds only compile what changed.
 # Every object file is linked directly (no archives): component types register themselves
 # from static initialisers that an archive would drop.
@@ -121,7 +122,7 @@ LINK_FLAGS=(-O2 -fexceptions
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_web_http_done,_web_ad_ended,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_web_http_done,_web_ad_ended,_web_stores_taken,_web_probe,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
   -lidbfs.js
   -lopenal
@@ -176,29 +177,55 @@ listing=$(cd "$ROOT" && find content -type f -printf '%p %s %T@\n' | sort | md5s
 if [[ ! -f $STAMP || $(cat "$STAMP") != "$listing" ]]; then echo "$listing" >"$STAMP"; fi
 
 say "building into ${OUT#"$ROOT"/}/"
-ninja -C "$OUT" -f build.ninja >&2
+ninja -C "$OUT" -f build.ninja ${JOBS:+-j "$JOBS"} >&2
 
-cp "$OUT/link/game.js" "$OUT/link/game.wasm" "$OUT/link/game.data" "$SITE/"
-cp "$ROOT/web/index.html" "$SITE/index.html"
+# Copied with their times, so that their compressed copies are only made again when they change.
+cp -p "$OUT/link/game.js" "$OUT/link/game.wasm" "$OUT/link/game.data" "$SITE/"
 [[ -f $ROOT/web/favicon.svg ]] && cp "$ROOT/web/favicon.svg" "$SITE/"
+
+# Brotli and gzip copies next to each file, served in its place to browsers that take them
+# (tools/web-server.py).
+if ! command -v brotli >/dev/null; then
+  say "brotli not found (Debian package brotli; tools/install-deps.sh installs it)"
+  exit 1
+fi
+compress() {
+  local file=$SITE/$1
+  if [[ ! -f $file.br || $file -nt $file.br ]]; then brotli -q 11 -f -o "$file.br" "$file"; fi
+  if [[ ! -f $file.gz || $file -nt $file.gz ]]; then gzip -9 -n -c "$file" >"$file.gz"; fi
+}
+for f in game.js game.wasm game.data; do compress "$f"; done
+
+# The page learns the sizes of what it downloads from the build: its progress bar counts every
+# byte of the three files, each weighed by its compressed size (what the network carries).
+sizes=""
+for f in game.js game.wasm game.data; do
+  sizes+="\"$f\": [$(stat -c %s "$SITE/$f"), $(stat -c %s "$SITE/$f.br")], "
+done
+sed "s|/\*SIZES\*/|${sizes%, }|" "$ROOT/web/index.html" >"$SITE/index.html.tmp"
+cmp -s "$SITE/index.html.tmp" "$SITE/index.html" 2>/dev/null || mv "$SITE/index.html.tmp" "$SITE/index.html"
+rm -f "$SITE/index.html.tmp"
+compress index.html
 
 # Sizes of what a phone downloads.
 total_raw=0
 total_gz=0
-for f in game.wasm game.js game.data index.html; do
-  [[ -f $SITE/$f ]] || continue
+total_br=0
+for f in index.html game.js game.wasm game.data; do
   raw=$(stat -c %s "$SITE/$f")
-  gz=$(gzip -9 -c "$SITE/$f" | wc -c)
+  gz=$(stat -c %s "$SITE/$f.gz")
+  br=$(stat -c %s "$SITE/$f.br")
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + gz))
-  printf 'web: %-10s %9d bytes, %9d gzip\n' "$f" "$raw" "$gz"
+  total_br=$((total_br + br))
+  printf 'web: %-10s %9d bytes, %9d gzip, %9d brotli\n' "$f" "$raw" "$gz" "$br"
 done
-printf 'web: %-10s %9d bytes, %9d gzip (%s MB gzip; goal: 3 MB or less)\n' total "$total_raw" "$total_gz" \
-  "$(awk -v b="$total_gz" 'BEGIN { printf "%.2f", b / 1048576 }')"
+printf 'web: %-10s %9d bytes, %9d gzip, %9d brotli (%s MB brotli; goal: 1 MB or less)\n' total "$total_raw" \
+  "$total_gz" "$total_br" "$(awk -v b="$total_br" 'BEGIN { printf "%.2f", b / 1048576 }')"
 
 [[ $BUILD_ONLY -eq 1 ]] && exit 0
 
 # pyenv's python3 serves as well as the system's.
 PYTHON=$(command -v python3 || echo /usr/bin/python3)
 echo "web: serving http://127.0.0.1:$PORT/ (Ctrl-C stops)"
-exec "$PYTHON" -m http.server "$PORT" --bind 127.0.0.1 --directory "$SITE"
+exec "$PYTHON" "$ROOT/tools/web-server.py" --port "$PORT" --dir "$SITE"

@@ -17,6 +17,25 @@ mergeInto(LibraryManager.library, {
     if (Module['webStorage']) Module['webStorage'].flush(UTF8ToString(why));
   },
 
+  web_software_renderer: function () {
+    if (typeof Module['softwareRenderer'] === 'boolean') return Module['softwareRenderer'] ? 1 : 0;
+    try {
+      var gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return 0;
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software|basic render/i.test(name) ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  web_storage_owned: function () {
+    return Module['webStorage'] && Module['webStorage'].owner ? 1 : 0;
+  },
+
   // POSTs JSON text; the answer comes back through web_http_done(id, status, body) later,
   // with status 0 when no answer arrived (no network, refused, timed out).
   web_http_post: function (id, url, body) {
@@ -45,6 +64,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  web_browser_language: function () {
+    var language = (typeof navigator !== 'undefined' && navigator.language) ? navigator.language : '';
+    return allocateUTF8(language);
+  },
+
+  web_page_language: function (language) {
+    if (typeof Page !== 'undefined' && Page.setLanguage) Page.setLanguage(UTF8ToString(language));
+  },
+
   // The page's query string ("?level=3&seed=2"), for launch options.
   web_query_string: function () {
     var query = (typeof location !== 'undefined' && location.search) ? location.search : '';
@@ -62,6 +90,10 @@ mergeInto(LibraryManager.library, {
     style: function (element, css) {
       for (var key in css) element.style[key] = css[key];
       return element;
+    },
+    // The page's text of `key` in the game's language.
+    text: function (key) {
+      return typeof Page !== 'undefined' && Page.text ? Page.text(key) : key;
     },
     hide: function () {
       if (WebAds.timer) clearInterval(WebAds.timer);
@@ -87,10 +119,11 @@ mergeInto(LibraryManager.library, {
     overlay.id = 'ad-overlay';
     overlay.setAttribute('data-rewarded', rewarded ? '1' : '0');
     var title = document.createElement('div');
-    title.textContent = rewarded ? 'Rewarded video' : 'Advertisement';
+    title.textContent = WebAds.text(rewarded ? 'rewardedAd' : 'ad');
     var count = WebAds.style(document.createElement('div'), {fontSize: '48px', margin: '12px 0'});
     var close = WebAds.style(document.createElement('button'), {
-      position: 'absolute', top: '16px', right: '16px', width: '44px', height: '44px',
+      position: 'absolute', top: 'calc(16px + env(safe-area-inset-top, 0px))',
+      right: 'calc(16px + env(safe-area-inset-right, 0px))', width: '44px', height: '44px',
       borderRadius: '22px', border: '0', background: 'rgba(0,0,0,0.35)', color: '#fff',
       font: '600 20px system-ui, sans-serif',
     });
@@ -109,6 +142,14 @@ mergeInto(LibraryManager.library, {
     });
     overlay.appendChild(title);
     overlay.appendChild(count);
+    if (rewarded) {
+      // A player who closes early should know what it costs.
+      var note = WebAds.style(document.createElement('div'), {font: '500 16px/1.4 system-ui, sans-serif',
+        padding: '0 24px', textAlign: 'center'});
+      note.id = 'ad-note';
+      note.textContent = WebAds.text('rewardNote');
+      overlay.appendChild(note);
+    }
     overlay.appendChild(close);
     document.body.appendChild(overlay);
     WebAds.overlay = overlay;
@@ -127,19 +168,25 @@ mergeInto(LibraryManager.library, {
 
   web_ad_banner__deps: ['$WebAds'],
   web_ad_banner: function (visible) {
+    var root = document.documentElement.style;
     if (visible && !WebAds.banner) {
-      var strip = WebAds.style(document.createElement('div'), {
-        position: 'fixed', left: '0', right: '0', bottom: '0', height: '36px', zIndex: '5',
-        background: 'rgba(20,28,40,0.55)', color: 'rgba(255,255,255,0.8)', textAlign: 'center',
-        font: '500 13px/36px system-ui, sans-serif', pointerEvents: 'none',
-      });
+      var strip = document.createElement('div');
       strip.id = 'ad-banner';
-      strip.textContent = 'Advertisement';
+      strip.textContent = WebAds.text('ad');
       document.body.appendChild(strip);
       WebAds.banner = strip;
+      // The game's canvas ends above the banner, which ends above the home indicator.
+      root.setProperty('--banner-room', 'calc(50px + env(safe-area-inset-bottom, 0px))');
     } else if (!visible && WebAds.banner) {
       WebAds.banner.remove();
       WebAds.banner = null;
+      root.setProperty('--banner-room', '0px');
     }
+  },
+
+  // The safe-area insets over the canvas in CSS pixels (left, right, top, bottom) into `out`.
+  web_safe_insets: function (out) {
+    var insets = typeof Page !== 'undefined' && Page.insets ? Page.insets() : [0, 0, 0, 0];
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = insets[i];
   },
 });

@@ -12,7 +12,10 @@ int nextShow = 1;
 WebAdPresenter::WebAdPresenter() { live = this; }
 
 WebAdPresenter::~WebAdPresenter() {
-    if (showing_) web_ad_hide();
+    if (showing_) {
+        web_ad_hide();
+        cover(false);
+    }
     if (live == this) live = nullptr;
 }
 
@@ -22,6 +25,11 @@ void WebAdPresenter::show(AdFormat format, Finished finished) {
     showing_ = nextShow++;
     const bool rewarded = format == AdFormat::Rewarded;
     web_ad_show(showing_, rewarded ? 1 : 0, rewarded ? kRewardedSeconds : kInterstitialSeconds);
+    cover(true);
+}
+
+void WebAdPresenter::cover(bool covering) {
+    if (covering_) covering_(covering);
 }
 
 void WebAdPresenter::dismiss() {
@@ -29,6 +37,7 @@ void WebAdPresenter::dismiss() {
     showing_ = 0;
     finished_ = nullptr;
     web_ad_hide();
+    cover(false);
 }
 
 void WebAdPresenter::showBanner() { web_ad_banner(1); }
@@ -39,6 +48,7 @@ void WebAdPresenter::ended(int id, int outcome) {
     live->showing_ = 0;
     Finished finished = std::move(live->finished_);
     live->finished_ = nullptr;
+    live->cover(false);
     const AdOutcome result = outcome == 0 ? AdOutcome::Completed : outcome == 1 ? AdOutcome::Skipped : AdOutcome::Failed;
     if (finished) finished(result);
 }

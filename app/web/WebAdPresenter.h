@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "game/publisher/AdPresenter.h"
 
 // The page's advertisements: a full-screen house advertisement drawn by the page over the canvas,
@@ -8,6 +10,9 @@ class WebAdPresenter : public AdPresenter {
 public:
     WebAdPresenter();
     ~WebAdPresenter() override;
+
+    // Told true when a full-screen advertisement covers the game, false when it is gone.
+    void onFullScreen(std::function<void(bool)> covering) { covering_ = std::move(covering); }
 
     void show(AdFormat format, Finished finished) override;
     void dismiss() override;
@@ -22,6 +27,9 @@ public:
     static constexpr int kRewardedSeconds = 5;
 
 private:
+    void cover(bool covering);
+
     Finished finished_;
+    std::function<void(bool)> covering_;
     int showing_ = 0;  // id of the show on screen, 0 when none
 };

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "app/web/BrowserCalls.h"
+
 bool WebCanvas::create(const char* selector, std::string& error) {
     selector_ = selector;
     EmscriptenWebGLContextAttributes attributes;
@@ -14,7 +16,11 @@ bool WebCanvas::create(const char* selector, std::string& error) {
     attributes.alpha = false;
     attributes.depth = true;
     attributes.stencil = false;
-    attributes.antialias = true;
+    // Multisampling only where it is cheap: a real graphics chip on a screen of few pixels (on a
+    // dense screen the drawing buffer's own pixels are fine enough, and a software renderer
+    // pays for every sample).
+    antialiased_ = devicePixelRatio() < 2.0 && !web_software_renderer();
+    attributes.antialias = antialiased_;
     attributes.premultipliedAlpha = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector, &attributes);
@@ -37,8 +43,8 @@ bool WebCanvas::fitToPage() {
     if (emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
         return false;
     }
-    double ratio = emscripten_get_device_pixel_ratio();
-    if (!(ratio > 0.0) || ratio > 8.0) ratio = 1.0;
+    cssSize_ = {cssWidth, cssHeight};
+    const double ratio = ratio_ > 0.0f ? ratio_ : 1.0;
     const int w = std::max(16, static_cast<int>(std::lround(cssWidth * ratio)));
     const int h = std::max(16, static_cast<int>(std::lround(cssHeight * ratio)));
     if (w == width_ && h == height_) return false;
@@ -46,6 +52,11 @@ bool WebCanvas::fitToPage() {
     width_ = w;
     height_ = h;
     return true;
+}
+
+double WebCanvas::devicePixelRatio() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0.0 && ratio <= 8.0 ? ratio : 1.0;
 }
 
 void* WebCanvas::loadFunction(const char* name) { return emscripten_webgl_get_proc_address(name); }

@@ -58,12 +58,8 @@ glm::vec2 WebTouchFeed::toScreen(double cssX, double cssY) const {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(selector_, &cssWidth, &cssHeight);
-    const double w = canvas_ ? canvas_->width() : cssWidth;
-    const double h = canvas_ ? canvas_->height() : cssHeight;
-    const double sx = cssWidth > 0.0 ? w / cssWidth : 1.0;
-    const double sy = cssHeight > 0.0 ? h / cssHeight : 1.0;
-    const double x = std::clamp(cssX * sx, 0.0, w);
-    const double y = std::clamp(h - cssY * sy, 0.0, h);  // the engine's y grows upwards
+    const double x = std::clamp(cssX, 0.0, cssWidth);
+    const double y = std::clamp(cssHeight - cssY, 0.0, cssHeight);  // the engine's y grows upwards
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 

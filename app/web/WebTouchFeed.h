@@ -6,11 +6,12 @@
 class WebCanvas;
 
 // Turns the browser's touch events (and a mouse, for desktop browsers) on the canvas into the
-// engine's touches: finger ids, phases and per-frame deltas in drawing-buffer pixels, origin at
-// the bottom-left corner. The page's own gestures (scroll, zoom) are suppressed.
+// engine's touches: finger ids, phases and per-frame deltas in the canvas's CSS pixels, origin at
+// the bottom-left corner. CSS pixels, not the drawing buffer's: the buffer's pixel ratio changes
+// while the game runs, and a drag across such a change must not jump. The page's own gestures (scroll, zoom) are suppressed.
 class WebTouchFeed {
 public:
-    // Listens on the canvas `selector`; positions are scaled to `canvas`'s drawing buffer.
+    // Listens on the canvas `selector` (whose CSS size the positions are measured in).
     void attach(const char* selector, const WebCanvas& canvas);
     // This frame's touches (call once per frame).
     std::vector<eng::Touch> frame() { return tracker_.frame(); }

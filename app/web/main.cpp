@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/web/BrowserCalls.h"
 #include "app/web/LaunchQuery.h"
+#include "app/web/PageProbe.h"
 #include "app/web/WebGame.h"
 
 namespace {
@@ -29,6 +31,25 @@ EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 }  // namespace
+
+// Called by the page when another tab took the stores over.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_stores_taken() {
+    if (game) game->storesTaken();
+}
+
+// The browser test's probes (see PageProbe.h): JSON text, allocated with malloc; the caller frees it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_probe(const char* what) {
+    std::string answer = "{}";
+    if (game && game->world()) {
+        const std::string probe = what ? what : "";
+        if (probe == "progress") answer = PageProbe::progress(*game->world());
+        else if (probe == "buttons") answer = PageProbe::buttons(*game->world());
+        else if (probe == "insets") answer = PageProbe::insets(*game->world());
+    }
+    char* out = static_cast<char*>(std::malloc(answer.size() + 1));
+    if (out) std::memcpy(out, answer.c_str(), answer.size() + 1);
+    return out;
+}
 
 int main() {
     char* rawQuery = web_query_string();

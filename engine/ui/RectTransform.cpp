@@ -1,10 +1,12 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 #include <glm/common.hpp>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng {
@@ -31,6 +33,13 @@ std::optional<RectTransform::Layout> RectTransform::layoutOf(const Entity& entit
         root.canvas = canvas;
         if (canvas->isScreenSpace()) {
             root.local = {glm::vec2(0.0f), canvas->size()};
+            // Elements keep clear of the screen's insets (a notch, a home indicator).
+            if (const UISystem* ui = canvas->world().findSystem<UISystem>()) {
+                const ScreenInsets& in = ui->screenInsets();
+                const float scale = canvas->scaleFactor();
+                root.local.min += glm::vec2(in.left, in.bottom) / scale;
+                root.local.max = glm::max(root.local.min, root.local.max - glm::vec2(in.right, in.top) / scale);
+            }
             root.toCanvas = Affine2D::scale(canvas->scaleFactor());
         } else {
             root.local = rectAroundPivot(canvas->size(), rt ? rt->pivot : glm::vec2(0.5f));

@@ -172,6 +172,11 @@ bool UISystem::click(const std::string& entityName) {
     return target->click();
 }
 
+void UISystem::setScreenInsets(const ScreenInsets& insets) {
+    insets_ = {std::max(insets.left, 0.0f), std::max(insets.right, 0.0f), std::max(insets.top, 0.0f),
+               std::max(insets.bottom, 0.0f)};
+}
+
 void UISystem::afterLateUpdate(float) { processTouches(); }
 
 void UISystem::sceneUnloaded() { presses_.clear(); }

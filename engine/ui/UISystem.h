@@ -10,6 +10,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/ui/ScreenInsets.h"
 
 namespace eng {
 
@@ -60,6 +61,10 @@ public:
     // Called by Button::click once its actions ran.
     void buttonClicked(Button& button);
 
+    // Edges of the screen the screen canvases keep clear (negative values count as 0).
+    void setScreenInsets(const ScreenInsets& insets);
+    const ScreenInsets& screenInsets() const { return insets_; }
+
     // Drawing order, back to front: the active root screen canvases, and every active entity under them.
     std::vector<Canvas*> screenCanvasesBackToFront() const;
     std::vector<Entity*> screenElementsBackToFront() const;
@@ -94,6 +99,7 @@ private:
     std::vector<Press> presses_;
     std::vector<std::function<void(Button&)>> clickListeners_;
     int64_t touchesFrame_ = -1;  // the frame whose touches were processed last
+    ScreenInsets insets_;
 };
 
 }  // namespace eng

@@ -41,6 +41,10 @@ void SceneManagement::load() {
 }
 
 void SceneManagement::LoadNextScene() {
+    // Asked twice (a control pressed twice, or two of them) before the scene reloads: the level number
+    // goes up once.
+    if (nextSceneLoading_) return;
+    nextSceneLoading_ = true;
     save();
     load();
 }

@@ -28,4 +28,5 @@ private:
     void applyLaunchLevel();
     void spawnLevelTemplate(int levelNumber);
     void sendMilestone(int levelNumber);
+    bool nextSceneLoading_ = false;
 };

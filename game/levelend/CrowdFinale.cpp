@@ -142,8 +142,9 @@ void CrowdFinale::StartCheckingProgress(StackingManager& roster) {
 void CrowdFinale::OnMemberEntersColorArea(PlacementBehaviour& member, eng::Collider& area) {
     if (RemindManager::instance) RemindManager::instance->ShowTutorialHand();
     if (PlayerMovement::instance) PlayerMovement::instance->isLevelEnd = true;
-    // A member still popping in or on its way somewhere is taken in by a later entry.
-    if (eng::tween::isTweening(&member.entity()) || member.isEnteredLevelEndColorArea) return;
+    // Taken in once. A member still popping in (its scale is tweening) is taken in too: no later entry
+    // would come for it, and it would neither fight nor let the last member start the verdicts.
+    if (member.isEnteredLevelEndColorArea) return;
     member.isEnteredLevelEndColorArea = true;
     if (PlayerMovement::instance) PlayerMovement::instance->speed = kAreaSpeed;
     if (SnakeMovement::instance) SnakeMovement::instance->minDistance = kAreaMinDistance;

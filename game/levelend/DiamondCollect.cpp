@@ -14,6 +14,7 @@
 #include "game/common/Vocabulary.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/SceneManagement.h"
+#include "game/meta/MoneyMath.h"
 #include "game/publisher/Vantor.h"
 
 namespace {
@@ -67,7 +68,8 @@ void DiamondCollect::LevelEndDiamond(int diamondNumber) {
     const int before = savedMoney();
     // The sum comes from the saved money, not from the counter: money spent since the counter last
     // counted stays spent, and a payout during another one's count-up loses nothing.
-    const int after = before + std::max(diamondNumber, 0);
+    // ... and it stops at the largest amount instead of wrapping round to a debt.
+    const int after = MoneyMath::add(before, std::max(diamondNumber, 0));
     if (SaveManager::instance) {
         SaveManager::instance->money = after;
         SaveManager::instance->SaveManagerSave();

@@ -15,10 +15,9 @@
 #include "engine/tween/Tweens.h"
 #include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
-#include "game/flow/RemoteManager.h"
-#include "game/flow/SceneManagement.h"
 #include "game/levelend/LevelEndAIColorArea.h"
 #include "game/levelend/LevelEndEnemyBehaviour.h"
+#include "game/levelend/LevelEndFightManager.h"
 
 namespace {
 constexpr float kCloseZSeconds = 1.0f;
@@ -27,8 +26,6 @@ constexpr float kCloseFalseAt = 2.0f;
 constexpr float kDroneAt = 3.0f;
 constexpr float kKillAt = 4.0f;
 constexpr float kCloseTrueAt = 4.5f;
-// The AI crowd's size when no fight set-up gave one and the remote table has no entry for the level.
-constexpr int kFallbackAiCount = 8;
 }  // namespace
 
 void LevelEndAISystem::Awake() {
@@ -46,13 +43,8 @@ void LevelEndAISystem::SetCrowdSize(int aiCount) {
 }
 
 void LevelEndAISystem::Start() {
-    if (levelEndEnemyCount < 0 || howManyAtTrueArea < 0) {
-        // Without the fight's set-up the level's remote AI count stands.
-        const int level = SceneManagement::loadLastIndex();
-        const auto* remote = RemoteManager::instance.get();
-        const bool known = remote && level >= 1 && level <= static_cast<int>(remote->AI_options.AI_Count.size());
-        SetCrowdSize(known ? remote->AI_options.AI_Count[level - 1] : kFallbackAiCount);
-    }
+    // Without the fight's set-up (an arena without a fight) the level's own AI count stands.
+    if (levelEndEnemyCount < 0 || howManyAtTrueArea < 0) SetCrowdSize(LevelEndFightManager::CurrentStrength().aiCount);
     FindTrueArea();
     SpawnAIEnemiesCreateTheList();
     stopForwarding = true;

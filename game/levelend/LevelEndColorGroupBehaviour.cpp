@@ -6,6 +6,7 @@
 #include "game/common/Vocabulary.h"
 #include "game/colour/ColorSetManager.h"
 #include "game/levelend/LevelEndAreaBehaviour.h"
+#include "game/levelend/LevelEndFightManager.h"
 
 namespace {
 constexpr float kCloseZSeconds = 1.0f;
@@ -49,9 +50,13 @@ void LevelEndColorGroupBehaviour::CloseTrueArea() {
 }
 
 void LevelEndColorGroupBehaviour::StartLevelEndFight() {
-    // The fight itself joins here; until then the arena ends with its start.
     ++fightStarts;
-    eng::trace("fight", {{"op", "start"}});
+    if (LevelEndFightManager* fight = LevelEndFightManager::instance.get()) {
+        fight->StartLevelEndFight();
+    } else {
+        eng::log("the arena has no fight: the level does not end");
+        eng::trace("fight", {{"op", "start"}});
+    }
 }
 
 void LevelEndColorGroupBehaviour::Describe(eng::TypeBuilder<LevelEndColorGroupBehaviour>& b) {

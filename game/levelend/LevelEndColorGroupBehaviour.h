@@ -24,7 +24,7 @@ public:
     // Hands over to the fight (run one second after the true area closed).
     void StartLevelEndFight();
     bool trueAreaClosed() const { return once; }
-    // The fight starts: this count goes up each time (until the fight itself joins in).
+    // How often the fight was handed over to.
     int fightStarts = 0;
 
     void Awake() override;

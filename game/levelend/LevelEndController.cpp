@@ -14,6 +14,7 @@
 #include "game/flow/SceneManagement.h"
 #include "game/levelend/DiamondCollect.h"
 #include "game/levelend/EndBlockBehaviour.h"
+#include "game/meta/LevelLeaving.h"
 
 void LevelEndController::Awake() {
     instance.claim(*this);
@@ -87,6 +88,8 @@ void LevelEndController::pay(int amount) {
     if (eng::Entity* button = claimButton.get()) button->setActive(false);
     if (DiamondCollect::instance) DiamondCollect::instance->LevelEndDiamond(amount);
     else eng::log("no money counter in the scene: the ladder's money is not paid");
+    // The claim also leads on: an interstitial when the pacing allows one, then the next level.
+    startRoutine(LevelLeaving::AfterInterstitial(world()));
 }
 
 void LevelEndController::Describe(eng::TypeBuilder<LevelEndController>& b) {

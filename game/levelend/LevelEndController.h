@@ -36,7 +36,8 @@ public:
     // Scores the block reached: the money earned and a new highscore. A 0-point block fails the
     // level; a ladder where no block was reached earns nothing and leaves the level to complete.
     void CheckNewHighscore();
-    // Pays the ladder's money (50 on level 1). Only the first payment of a level pays.
+    // Pays the ladder's money (50 on level 1) and leads on to the next level (through an interstitial
+    // when the pacing allows one). Only the first payment of a level pays.
     void GiveNormalMoney();
     // Pays the lucky wheel's multiplied money instead. Only the first payment of a level pays.
     void GiveLuckyWheelMoney();

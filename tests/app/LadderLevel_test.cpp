@@ -64,6 +64,7 @@ TEST(LadderLevel, FromTheFirstTouchToTheSavedMoney) {
     // The block reached: the last one the camera target logged.
     int reached = 0;
     for (const json& r : records) {
+        if (r.value("t", 0.0) > paid->value("t", 0.0)) break;  // the claim leads on to the next level's ladder
         const std::string msg = r.value("kind", "") == "log" ? r.value("msg", "") : "";
         if (msg.rfind("Dummy collided :EndBlock", 0) == 0) reached = std::stoi(msg.substr(24));
     }
@@ -73,6 +74,10 @@ TEST(LadderLevel, FromTheFirstTouchToTheSavedMoney) {
     EXPECT_EQ(paid->value("finalAmount", -1), reached);
     EXPECT_EQ(records.back().value("kind", ""), "end");
     EXPECT_EQ(records.back().value("money", -1), reached) << "saved";
+    bool nextLevel = false;
+    for (const json& r : records)
+        nextLevel = nextLevel || (r.value("type", "") == "level_started" && r.value("level", 0) == 3);
+    EXPECT_TRUE(nextLevel) << "the claim leads on to level 3";
 }
 
 }  // namespace

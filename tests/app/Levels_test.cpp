@@ -19,7 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLevels = 17;
-constexpr double kSeconds = 44.0;     // the longest level is finished along its line after about 39 s
+constexpr int kArenaLevel = 4;  // the one level that ends in the arena
+constexpr double kSeconds = 52.0;     // the arena of level 4 is won along its line after about 48 s
 constexpr double kColumnTouch = 36.0;  // by now every crowd stands at its ladder: the finger builds the column
 constexpr double kPlayStarts = 0.5;   // the touch that starts play
 constexpr double kRunSpeed = 4.2;     // the crowd's standard forward speed, units per second
@@ -164,7 +165,8 @@ TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
         {1, {{39, 1}}, {}},
         {2, {{16, 1}, {26, -1}, {38.5, 0.35}, {47, -1}}, {}},
         {3, {{18.5, -1}, {26, 0.35}, {36, 1}, {46, -0.35}}, {}},
-        {4, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}}, {}},
+        // After the clash zone: hard left, then a little back into the arena's true area (x -0.65).
+        {4, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}, {113, -3.0}, {114.3, -2.58}}, {}},
         {5, {{7.5, 0.35}, {16.5, -1}, {50.5, 0.35}, {65, 0}}, {}},
         {6, {{5, -1}, {30, 1}, {48, 0.7}}, {}},
         {7, {{14, -0.7}, {25.5, -1}, {50.5, -0.7}, {57, 1}, {65, -1}}, {}},
@@ -183,10 +185,18 @@ TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
     play(runs);
     for (const LevelRun& run : runs) {
         SCOPED_TRACE("level " + std::to_string(run.level));
-        EXPECT_TRUE(run.has("finish")) << "the crowd reaches the finish line";
+        if (run.level == kArenaLevel) {
+            const json* won = run.first("fight");
+            ASSERT_NE(won, nullptr) << "the crowd reaches the arena and fights";
+            bool victory = false;
+            for (const json& r : run.records) victory = victory || (r.value("kind", "") == "fight" && r.value("op", "") == "won");
+            EXPECT_TRUE(victory);
+        } else {
+            EXPECT_TRUE(run.has("finish")) << "the crowd reaches the finish line";
+            EXPECT_GT(run.crowdAtEnd(), 0) << "with members left";
+        }
         EXPECT_TRUE(run.completed());
         EXPECT_FALSE(run.failed());
-        EXPECT_GT(run.crowdAtEnd(), 0) << "with members left";
     }
 }
 
@@ -194,8 +204,9 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
     // Level 4 ends with two paint gates (yellow, then blue), a two-area colour group (red left, blue
     // right) and a clash zone of ten enemies. Along its line the crowd takes the blue lane; steered left
     // instead, it runs through the red area.
-    const std::vector<Waypoint> blueLane{{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}};
-    std::vector<Waypoint> redLane = blueLane;
+    const std::vector<Waypoint> blueLane{{17.5, 0.35}, {24, -1}, {42, 0},       {51, -1},
+                                         {59, -0.7},  {68, -0.365}, {113, -3.0}, {114.3, -2.58}};
+    std::vector<Waypoint> redLane(blueLane.begin(), blueLane.end() - 2);
     redLane.back().x = -1.2;
     std::vector<LevelRun> runs{{4, blueLane, {}}, {4, redLane, {}}};
     play(runs);
@@ -224,8 +235,11 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
         if (r.value("kind", "") == "horde" && r.value("op", "") == "end") end = &r;
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->value("crowd", 0), enter->value("crowd", 0) - 10) << "one member for one enemy";
+    // The whole crowd left by the clash files into the arena's true area and wins the fight.
+    const json* fight = right.first("fight");
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->value("stackmen", 0), end->value("crowd", 0));
     EXPECT_TRUE(right.completed());
-    EXPECT_EQ(right.crowdAtEnd(), end->value("crowd", 0));
 
     const LevelRun& wrong = runs[1];
     int kills = 0;

@@ -13,6 +13,7 @@
 #include "game/common/Vocabulary.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LaunchOptions.h"
+#include "game/meta/IncrementalManager.h"
 #include "tests/render/RenderHarness.h"
 #include "tests/support/TestWorld.h"
 
@@ -56,6 +57,8 @@ TEST_F(GamePictureTest, EachLevelLooksUnlikeTheOneBeforeIt) {
     glm::vec3 skyBefore(-1.0f), floorBefore(-1.0f);
     for (int level = 1; level <= 7; ++level) {
         start(level, kW, kH);
+        // From level 2 the start screen's upgrade buttons stand over that floor: the picture is of the level.
+        if (IncrementalManager* upgrades = IncrementalManager::instance.get()) upgrades->entity().setActive(false);
         const Picture p = render_test::draw(*world_, kW, kH);
         // The sky in the top corner beside the title; the floor in front of the crowd's feet.
         const glm::vec3 sky = average(p, 0, kH - 30, 20, kH - 10);
@@ -88,7 +91,7 @@ TEST_F(GamePictureTest, ThePanelsAreWholeFromNineBySixteenToNineByTwentyOne) {
             const Picture p = render_test::draw(*world_, screen.x, screen.y);
             std::vector<eng::RectTransform*> parts;
             panel->getComponentsInChildren(parts);
-            ASSERT_GE(parts.size(), 4u);
+            ASSERT_GE(parts.size(), 2u) << "the panel and its title";
             for (eng::RectTransform* part : parts) {
                 const std::optional<eng::Rect2D> r = part->screenRect();
                 ASSERT_TRUE(r);

@@ -58,6 +58,28 @@ TEST_F(RectTransformTest, AnchoredLayoutAtTwoScreenSizes) {
     }
 }
 
+TEST_F(RectTransformTest, ElementsKeepClearOfTheScreensInsetsAndTouchesThereMissThem) {
+    // A notch of 90 pixels at the top, a home indicator of 60 at the bottom, a rounded corner of 12
+    // on each side of a 1080x2340 phone (1.5 pixels per canvas unit).
+    ui.world.input().setScreenSize(1080, 2340);
+    auto& system = eng::UISystem::of(ui.world);
+    system.setScreenInsets({12, 12, 90, -5});
+    EXPECT_EQ(system.screenInsets(), (eng::ScreenInsets{12, 12, 90, 0})) << "a negative inset counts as none";
+    system.setScreenInsets({12, 12, 90, 60});
+    expectRect(*rect("TopRight").screenRect(), {900 - 12, 2220 - 90}, {1050 - 12, 2295 - 90}, "corner label");
+    expectRect(*rect("BottomButton").screenRect(), {390, 150 + 60}, {690, 270 + 60}, "bottom button");
+    expectRect(*rect("Panel").screenRect(), {30 + 12, 30 + 60}, {1050 - 12, 2310 - 90}, "stretched panel");
+    EXPECT_FALSE(rect("BottomButton").containsScreenPoint({540, 160})) << "where the button was, now the inset";
+    EXPECT_TRUE(rect("BottomButton").containsScreenPoint({540, 220}));
+    // Insets larger than the screen leave an empty area, never a turned-over one.
+    system.setScreenInsets({800, 800, 0, 0});
+    const auto squeezed = rect("Panel").screenRect();
+    ASSERT_TRUE(squeezed);
+    EXPECT_GE(squeezed->width(), -60.0f) << "no wider than the margins that the panel itself asks for";
+    system.setScreenInsets({});
+    expectRect(*rect("Panel").screenRect(), {30, 30}, {1050, 2310}, "insets taken back");
+}
+
 TEST_F(RectTransformTest, MatchFactorBlendsWidthAndHeightRatios) {
     struct Case {
         glm::vec2 screen, reference;

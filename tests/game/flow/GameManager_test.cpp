@@ -152,7 +152,7 @@ TEST_F(GameManagerTest, FailureIsReportedOnceAndBlocksALaterCompletion) {
     EXPECT_TRUE(enemy->isInState("Victory"));
 }
 
-TEST_F(GameManagerTest, PanelControlsRetryAndContinue) {
+TEST_F(GameManagerTest, TheLosePanelRetriesAndTheNextLevelLoadsOnceHoweverOftenAskedFor) {
     bootAt(5);
     game().isPlaying = true;
     game().FailLevel();
@@ -161,9 +161,10 @@ TEST_F(GameManagerTest, PanelControlsRetryAndContinue) {
     EXPECT_EQ(run->storedLevel(), 5);
     EXPECT_EQ(run->analytics("level_started"), 2);
 
-    game().isPlaying = true;
-    game().CompleteLevel();
-    ASSERT_TRUE(eng::UISystem::of(run->world()).click("ContinueButton"));
+    // Two level-end controls (or one pressed twice) in the frame before the reload: one level on.
+    SceneManagement* scene = run->world().find(EntityName::SceneManager)->getComponent<SceneManagement>();
+    scene->LoadNextScene();
+    scene->LoadNextScene();
     run->frames(2);
     EXPECT_EQ(run->storedLevel(), 6);
     EXPECT_EQ(run->spawnedLevelName(), "LevelTemplate6");

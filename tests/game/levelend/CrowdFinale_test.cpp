@@ -7,6 +7,7 @@
 #include "game/common/Vocabulary.h"
 #include "game/levelend/CrowdFinale.h"
 #include "game/levelend/LevelEndColorGroupBehaviour.h"
+#include "game/levelend/LevelEndFightManager.h"
 #include "tests/game/crowd/CrowdTestScene.h"
 
 namespace {
@@ -154,6 +155,24 @@ TEST_F(ArenaEntryTest, AMemberInTheTrueAreaArmsItselfAndTheFightStartsAtFiveSeco
     seconds(2.0f);
     EXPECT_FALSE(failed());
     EXPECT_EQ(LevelEndColorGroupBehaviour::instance->fightStarts, 1) << "the true area closed once";
+}
+
+TEST_F(ArenaEntryTest, AMemberStillPoppingInIsTakenInAndFights) {
+    load(1, 0);
+    const nlohmann::json arena = nlohmann::json::parse(R"({"entities": [
+        {"template": "Templates/LevelEnd/Arena", "name": "Arena", "position": [0, 0, 10]}]})");
+    for (const std::string& e : eng::SceneLoader::loadScene(world(), "arena", arena)) ADD_FAILURE() << e;
+    frames(1);
+    startPlaying();
+    walker = member(0);
+    walker->getComponent<PlacementBehaviour>()->PunchScale();  // a member the last gate has just added
+    walker->transform().setPosition(glm::vec3(-0.65f, 0.0f, 16.0f));
+    frames(1);
+    EXPECT_TRUE(walker->getComponent<PlacementBehaviour>()->isEnteredLevelEndColorArea) << "no later entry would come";
+    EXPECT_TRUE(list().empty());
+    seconds(5.1f);
+    ASSERT_TRUE(LevelEndFightManager::instance);
+    EXPECT_EQ(LevelEndFightManager::instance->stackmanList.size(), 1u);
 }
 
 TEST_F(ArenaEntryTest, AMemberInAFalseAreaIsShotAtFourSecondsAndTheLevelFailsAtSixPointEight) {

@@ -6,6 +6,7 @@
 
 #include "game/levelend/LevelEndAIColorArea.h"
 #include "game/levelend/LevelEndAISystem.h"
+#include "game/levelend/LevelEndFightManager.h"
 #include "game/levelend/LevelEndColorGroupBehaviour.h"
 #include "game/levelend/LevelEndEnemyBehaviour.h"
 #include "game/levelend/LevelEndSelectBasedOnLevel.h"
@@ -25,7 +26,11 @@ protected:
             {"template": "Templates/LevelEnd/Arena", "name": "Arena", "position": [0, 0, 0]}]})");
         for (const std::string& e : eng::SceneLoader::loadScene(world(), "arena-test", scene)) ADD_FAILURE() << e;
         ASSERT_NE(LevelEndAISystem::instance.get(), nullptr);
-        if (aiCount >= 0) ai().SetCrowdSize(aiCount);
+        if (aiCount >= 0) {
+            // The test's count stands in for the fight's set-up, which stays out of it.
+            if (LevelEndFightManager* fight = LevelEndFightManager::instance.get()) fight->setEnabled(false);
+            ai().SetCrowdSize(aiCount);
+        }
         frames(1);
     }
     LevelEndAISystem& ai() { return *LevelEndAISystem::instance; }

@@ -1,0 +1,23 @@
+#include "game/meta/LevelLeaving.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/common/Vocabulary.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneManagement.h"
+
+void LevelLeaving::LoadNextLevel(eng::World& world) {
+    eng::Entity* manager = world.find(EntityName::SceneManager);
+    SceneManagement* scene = manager ? manager->getComponent<SceneManagement>() : nullptr;
+    if (!scene) {
+        eng::log("no scene manager in the level: the next level cannot load");
+        return;
+    }
+    scene->LoadNextScene();
+}
+
+eng::Routine LevelLeaving::AfterInterstitial(eng::World& world) {
+    if (GameManager::instance) GameManager::instance->ShowInterstitial();
+    co_await eng::WaitSeconds{kAfterInterstitialSeconds};
+    LoadNextLevel(world);
+}
