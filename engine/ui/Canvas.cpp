@@ -14,11 +14,12 @@ void Canvas::Describe(TypeBuilder<Canvas>& b) {
     b.field("renderMode", &Canvas::renderMode)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("keepWhole", &Canvas::keepWhole)
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 ENG_REGISTER_COMPONENT(Canvas);
 
-float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match) {
+float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match, bool keepWhole) {
     // Absurd sizes fall back to sane ones instead of producing infinities.
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) reference = glm::vec2(720.0f, 1280.0f);
     screen = glm::max(screen, glm::vec2(1.0f));
@@ -26,13 +27,14 @@ float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match)
     match = std::clamp(match, 0.0f, 1.0f);
     float logW = std::log2(screen.x / reference.x);
     float logH = std::log2(screen.y / reference.y);
-    return std::exp2(logW + (logH - logW) * match);
+    const float scale = std::exp2(logW + (logH - logW) * match);
+    return keepWhole ? std::min({scale, screen.x / reference.x, screen.y / reference.y}) : scale;
 }
 
 float Canvas::scaleFactor() const {
     const Input& in = world().input();
     return scaleFactorFor(glm::vec2(static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())),
-                          referenceResolution, matchWidthOrHeight);
+                          referenceResolution, matchWidthOrHeight, keepWhole);
 }
 
 glm::vec2 Canvas::size() const {

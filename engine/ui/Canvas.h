@@ -20,6 +20,10 @@ public:
     glm::vec2 referenceResolution{720.0f, 1280.0f};
     // 0 scales by the width ratio, 1 by the height ratio, between blends them (logarithmically).
     float matchWidthOrHeight = 0.0f;
+    // Never scaled so large that part of the reference resolution falls off the screen: on every
+    // phone from 9:16 to 9:21 that is the scale of the shorter side, and on a wider screen the
+    // layout shrinks to fit whole instead of being cut.
+    bool keepWhole = false;
     // Higher draws on top and gets touches first; equal orders: the canvas enabled last is on top.
     int sortingOrder = 0;
 
@@ -27,7 +31,7 @@ public:
     // Screen pixels per canvas unit for the current screen size (screen canvases).
     float scaleFactor() const;
     // Pure form of scaleFactor, for a given screen.
-    static float scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match);
+    static float scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match, bool keepWhole = false);
     // The canvas's extent in canvas units: the screen divided by scaleFactor (screen canvases),
     // else its own rect size (its RectTransform's sizeDelta, or the reference resolution).
     glm::vec2 size() const;

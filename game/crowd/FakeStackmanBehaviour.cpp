@@ -1,5 +1,9 @@
 #include "game/crowd/FakeStackmanBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/crowd/LeaderClip.h"
 
@@ -7,6 +11,20 @@ void FakeStackmanBehaviour::Start() {
     parentStickmanAnimator = getComponentInParent<eng::Animator>();
     myAnimator = getComponent<eng::Animator>();
     playLeaderClip(myAnimator.get());
+    restLocal_ = transform().localPosition();
+}
+
+void FakeStackmanBehaviour::LateUpdate() {
+    eng::Transform* member = transform().parent();
+    if (!member) return;
+    const glm::vec3 beside = member->transformPoint(restLocal_);
+    if (std::abs(beside.x) <= kRailInside) {
+        if (steppedIn_) transform().setLocalPosition(restLocal_);
+        steppedIn_ = false;
+        return;
+    }
+    transform().setPosition({std::clamp(beside.x, -kRailInside, kRailInside), beside.y, beside.z});
+    steppedIn_ = true;
 }
 
 void FakeStackmanBehaviour::Describe(eng::TypeBuilder<FakeStackmanBehaviour>&) {}

@@ -88,8 +88,9 @@ void LevelEndController::pay(int amount) {
     if (eng::Entity* button = claimButton.get()) button->setActive(false);
     if (DiamondCollect::instance) DiamondCollect::instance->LevelEndDiamond(amount);
     else eng::log("no money counter in the scene: the ladder's money is not paid");
-    // The claim also leads on: an interstitial when the pacing allows one, then the next level.
-    startRoutine(LevelLeaving::AfterInterstitial(world()));
+    // The claim also leads on once the money is counted: an interstitial when the pacing allows one,
+    // then the next level.
+    startRoutine(LevelLeaving::AfterCountUp(world()));
 }
 
 void LevelEndController::Describe(eng::TypeBuilder<LevelEndController>& b) {

@@ -6,8 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/SceneManagement.h"
 #include "game/meta/RemindManager.h"
+#include "game/movement/PlayerMovement.h"
 
 namespace {
 
@@ -40,11 +42,19 @@ void DragHint::Update() {
             const float phase = world().time().time * 6.2831853f / kSwingSeconds;
             rect->anchoredPosition.x = kSwing * std::sin(phase);
         }
-    if (!fading_ && draggedSideways()) fading_ = true;
+    // Gone at the first sideways drag, or when the level ends before the player ever dragged.
+    if (!fading_ && (draggedSideways() || levelOver())) fading_ = true;
     if (!fading_) return;
     shown_ -= world().time().deltaTime / kFadeSeconds;
     setShown(shown_ > 0.0f ? shown_ : 0.0f);
     if (shown_ <= 0.0f) entity().setActive(false);
+}
+
+bool DragHint::levelOver() {
+    const PlayerMovement* movement = PlayerMovement::instance.get();
+    const GameManager* game = GameManager::instance.get();
+    if (game && game->isPlaying) played_ = true;
+    return (movement && movement->isLevelEnd) || (played_ && game && !game->isPlaying);
 }
 
 bool DragHint::draggedSideways() const {

@@ -6,7 +6,8 @@
 
 // The tutorial hand of the first levels: instead of the start control's "tap to play", a hand that
 // slides from side to side along a track line shows the drag that steers the crowd; it fades away
-// at the player's first sideways drag. From level 4 on it is not shown and the start text stays.
+// at the player's first sideways drag (or when the level ends first). From level 4 on it is not
+// shown and the start text stays.
 class DragHint : public eng::Component {
 public:
     eng::EntityRef hand;            // the part that slides (anchored x)
@@ -23,8 +24,10 @@ public:
 
 private:
     bool draggedSideways() const;
+    bool levelOver();
     void setShown(float share);
     std::vector<float> restAlphas_;  // of every image and text below, in the order they are found
     float shown_ = 1.0f;
     bool fading_ = false;
+    bool played_ = false;  // play has begun (the level can be over only after that)
 };

@@ -16,21 +16,23 @@ void RemindManager::OnDestroy() { instance.release(*this); }
 
 std::string RemindManager::amountText(int amount, bool added) { return (added ? "+" : "-") + std::to_string(amount); }
 
-void RemindManager::showAmount(const std::string& text) {
+void RemindManager::showAmount(const std::string& text, bool added) {
     eng::Text* shown = addedAmountText.get();
     if (!shown) return;
     // Activating the text entity replays its pop-up motion, if it carries one.
     shown->entity().setActive(true);
     shown->text = text;
+    const glm::vec3 colour = added ? kAddedColour : kRemovedColour;
+    shown->color = glm::vec4(colour, shown->color.w);
 }
 
-void RemindManager::PositiveAction(int amount) { showAmount(amountText(amount, true)); }
+void RemindManager::PositiveAction(int amount) { showAmount(amountText(amount, true), true); }
 
-void RemindManager::NegativeAction(int amount) { showAmount(amountText(amount, false)); }
+void RemindManager::NegativeAction(int amount) { showAmount(amountText(amount, false), false); }
 
 void RemindManager::DoAction(int amount) {
     if (eng::Text* combo = comboText.get()) combo->entity().setActive(true);
-    showAmount(amountText(amount, true));
+    showAmount(amountText(amount, true), true);
 }
 
 void RemindManager::PlusAnim() {

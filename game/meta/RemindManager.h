@@ -1,8 +1,12 @@
 #pragma once
 // Folder game/meta. Include cycles with other game folders, each made by the game's own calls:
 //  meta <-> flow: a failure shrinks the feedback texts away; they read the level flow.
+//  meta <-> movement: the camera rig turns the feedback texts at the level end; the drag hint
+//                     gives way when the crowd reaches the level's end.
 
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
@@ -31,6 +35,9 @@ public:
     static constexpr float kPlusOneRise = 6.0f;
     static constexpr float kPlusOneSeconds = 1.0f;
     static constexpr float kShrinkSeconds = 0.1f;
+    // Amounts added read green, amounts taken away red (alpha stays the text's own, it fades).
+    static constexpr glm::vec3 kAddedColour{0.35f, 1.0f, 0.4f};
+    static constexpr glm::vec3 kRemovedColour{1.0f, 0.32f, 0.26f};
 
     // "+" or "-" followed by the amount, on the amount text.
     static std::string amountText(int amount, bool added);
@@ -53,5 +60,5 @@ public:
     static void Describe(eng::TypeBuilder<RemindManager>& b);
 
 private:
-    void showAmount(const std::string& text);
+    void showAmount(const std::string& text, bool added);
 };

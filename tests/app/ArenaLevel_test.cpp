@@ -76,7 +76,7 @@ TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
     // Level 4's line; after the clash zone hard left, then a little back into the true area.
     addLine(input, 0.0, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}, {113, -3.0}, {114.3, -2.58}});
     input.push_back({{"t", 48.5}, {"touch", "ended"}});
-    tap(input, 49.0, 360, 150);  // the level-end screen's next button
+    tap(input, 49.0, 360, 340);  // the level-end screen's next button
     tap(input, 49.6, 360, 460);  // the wheel's claim
     input.push_back({{"t", 50.5}, {"ad", "finished"}});
     // Level 5 (loaded at about 50.5 s): its line, the finger held for the column, then the ladder's claim

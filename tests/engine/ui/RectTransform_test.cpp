@@ -96,6 +96,25 @@ TEST_F(RectTransformTest, MatchFactorBlendsWidthAndHeightRatios) {
         EXPECT_NEAR(eng::Canvas::scaleFactorFor(c.screen, c.reference, c.match), c.expected, 1e-4f) << c.match;
 }
 
+TEST_F(RectTransformTest, AWholeKeepingCanvasScalesByTheShorterSideOnPhonesAndFitsWiderScreens) {
+    struct Case {
+        glm::vec2 screen;
+        float match, expected;
+    } cases[] = {
+        {{720, 1280}, 0.0f, 1.0f},                 // the reference phone
+        {{1080, 2340}, 0.0f, 1.5f},                // 9:19.5: the width, the shorter side
+        {{1080, 2520}, 1.0f, 1.5f},                // 9:21 matched on height: still the width
+        {{1536, 2048}, 0.0f, 1.6f},                // a 3:4 tablet: the height keeps the layout whole
+        {{1920, 1080}, 0.0f, 1080.0f / 1280.0f},   // landscape
+    };
+    for (const Case& c : cases) {
+        const float scale = eng::Canvas::scaleFactorFor(c.screen, {720, 1280}, c.match, true);
+        EXPECT_NEAR(scale, c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_LE(720.0f * scale, c.screen.x + 1e-3f);
+        EXPECT_LE(1280.0f * scale, c.screen.y + 1e-3f);
+    }
+}
+
 TEST_F(RectTransformTest, ChildrenFollowTheParentsScaleAboutItsPivot) {
     // The corner label doubles about its top-right pivot (700, 1250): 200x100 to the left and down.
     rect("TopRight").transform().setLocalScale({2, 2, 1});

@@ -79,4 +79,18 @@ TEST_F(DragHintTest, ItStaysThroughTheStartTapAndAnUpwardMoveAndFadesAtTheFirstS
     EXPECT_EQ(hintOrNull(), nullptr);
 }
 
+TEST_F(DragHintTest, ItFadesWhenTheLevelIsOverBeforeThePlayerEverDragged) {
+    spawn(json::parse(R"({"name": "Game", "components": [{"type": "GameManager"}]})"));
+    start(1);
+    GameManager& game = *GameManager::instance;
+    seconds(1.0f);
+    ASSERT_NE(hintOrNull(), nullptr);  // not playing yet: the start screen
+    game.isPlaying = true;
+    seconds(1.0f);
+    ASSERT_NE(hintOrNull(), nullptr);
+    game.isPlaying = false;  // lost or won
+    seconds(DragHint::kFadeSeconds + 0.05f);
+    EXPECT_EQ(hintOrNull(), nullptr);
+}
+
 }  // namespace

@@ -51,6 +51,9 @@ TEST_P(AmountTextTest, ShowsTheSignAndTheAmount) {
     EXPECT_TRUE(amount().activeSelf());
     EXPECT_EQ(remind().addedAmountText->text, c.text);
     EXPECT_EQ(combo().activeSelf(), c.combo);
+    // Taken away reads red, added green.
+    const glm::vec3 shown(remind().addedAmountText->color);
+    EXPECT_EQ(shown, c.text[0] == '-' ? RemindManager::kRemovedColour : RemindManager::kAddedColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
