@@ -49,7 +49,12 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
     HostFolders::makeDirs(config.dataDir);
 
     scripted_ = !options.inputFile.empty();
+    if (scripted_ && options.bot) {
+        error = "--bot and --input cannot both play";
+        return false;
+    }
     if (scripted_ && !script_.load(options.inputFile, error)) return false;
+    if (options.bot) autopilot_ = std::make_unique<Autopilot>(options.botSkill, options.seed);
 
     world_ = std::make_unique<eng::World>(config);
     eng::World& world = *world_;
@@ -109,6 +114,7 @@ void GameSession::step(float dt) {
     eng::World& world = *world_;
     stepping_ = dt;
     if (scripted_) script_.feed(world, world.clock() + dt);
+    if (autopilot_) autopilot_->feed(world);
     if (recorder_) recorder_->frame(world, dt);
     if (eng::UISystem* ui = world.findSystem<eng::UISystem>()) ui->processTouches();
     world.step(dt);
@@ -149,5 +155,10 @@ nlohmann::json GameSession::endSummary(long frames) const {
         summary["crowd"] = static_cast<int>(roster->myStackList.size());
     // The saved money shows what the run earned.
     if (const SaveManager* save = SaveManager::instance.get()) summary["money"] = save->money;
+    if (autopilot_) {
+        const Autopilot::Outcome& o = autopilot_->outcome();
+        summary["bot"] = {{"level", o.level},         {"result", o.result},           {"seconds", o.seconds},
+                          {"crowd", o.crowd},         {"crowdPeak", o.crowdPeak},     {"moneyEarned", o.moneyEarned}};
+    }
     return summary;
 }

@@ -7,6 +7,7 @@
 
 #include "app/common/RunRecorder.h"
 #include "app/common/SessionOptions.h"
+#include "app/common/bot/Autopilot.h"
 #include "engine/core/World.h"
 #include "engine/host/InputScript.h"
 #include "game/publisher/AdMediation.h"
@@ -37,7 +38,7 @@ public:
     // Loads --scene (a scene name or a scene JSON file), else the boot scene.
     bool loadFirstScene(std::string& error);
 
-    // One frame of `dt` seconds: the script's events (when scripted), clicks on buttons before
+    // One frame of `dt` seconds: the script's events (when scripted) or the autopilot's touches, clicks on buttons before
     // the frame's Update (as on a device), then the world's step.
     void step(float dt);
 
@@ -60,6 +61,8 @@ public:
     eng::World& world() { return *world_; }
     eng::InputScript& script() { return script_; }
     bool scripted() const { return scripted_; }  // --input given: the script plays instead of the host's input
+    // --bot given: the autopilot plays instead of the host's input (null otherwise).
+    const Autopilot* autopilot() const { return autopilot_.get(); }
 
 private:
     bool applyGameOptions(std::string& error);
@@ -72,4 +75,5 @@ private:
     bool hidden_ = false;
     std::unique_ptr<RunRecorder> recorder_;
     float stepping_ = 0.0f;  // the step of the frame being fed, for the recorder
+    std::unique_ptr<Autopilot> autopilot_;
 };

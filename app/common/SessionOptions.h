@@ -16,5 +16,7 @@ struct SessionOptions {
     std::string screen = "720x1280";
     std::string traceFile;
     std::string ads = "ready";
+    bool bot = false;           // the autopilot plays instead of the host's input
+    double botSkill = 0.5;      // 0..1
     std::string language;       // the system's language the texts follow ("zh", "en"); empty: the host's
 };

@@ -81,7 +81,8 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         const double now = glfwGetTime();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
         last = now;
-        if (!session.game.scripted()) {
+        // A script or the autopilot plays instead of the window's touches.
+        if (!session.game.scripted() && !session.game.autopilot()) {
             world.input().setTouches(std::move(touches));
             world.input().setSpace(window.spaceHeld());
         }

@@ -1,6 +1,7 @@
 #include "app/sim/SimRunner.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,17 @@
 #include "app/common/ScreenSize.h"
 #include "engine/core/Log.h"
 #include "game/publisher/HouseAdPresenter.h"
+
+namespace {
+
+// One line for a person: how the autopilot's level went.
+void printOutcome(const Autopilot::Outcome& o) {
+    std::fprintf(stderr, "level %d: %s after %.1f s, crowd %d at the end (at most %d), money +%d (now %d)\n",
+                 o.level, o.result.c_str(), o.seconds, o.crowd, o.crowdPeak, o.moneyEarned,
+                 o.money);
+}
+
+}  // namespace
 
 int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) {
     HostSetup host;
@@ -27,19 +39,25 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     GameSession session;
     if (!session.open(opt, host, error) || !session.loadFirstScene(error)) return 2;
 
-    long frames = 0;
+    long played = 0;
     if (!opt.frames.empty()) {
+        // A replay: the recorded frames, each with its own step.
         for (const SimOptions::Frame& f : opt.frames) {
             if (f.width > 0) session.world().input().setScreenSize(f.width, f.height);
             session.step(f.dt);
         }
-        frames = static_cast<long>(opt.frames.size());
+        played = static_cast<long>(opt.frames.size());
     } else {
         const float dt = static_cast<float>(1.0 / opt.fps);
-        frames = std::lround(opt.seconds * opt.fps);
-        for (long i = 0; i < frames; ++i) session.step(dt);
+        const long frames = std::lround(opt.seconds * opt.fps);
+        // The autopilot's run ends when its level is over and counted.
+        while (played < frames && !(session.autopilot() && session.autopilot()->done())) {
+            session.step(dt);
+            ++played;
+        }
     }
-    session.world().emitTrace("end", session.endSummary(frames));
+    session.world().emitTrace("end", session.endSummary(played));
     out.flush();
+    if (const Autopilot* bot = session.autopilot()) printOutcome(bot->outcome());
     return 0;
 }

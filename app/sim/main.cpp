@@ -12,6 +12,10 @@
 #include "app/sim/Replay.h"
 #include "app/sim/SimRunner.h"
 
+namespace {
+constexpr double kBotSeconds = 180.0;
+}
+
 int main(int argc, char** argv) {
     SimOptions opt;
     CLI::App app{"Headless simulator: plays the game without a window and prints a trace"};
@@ -23,6 +27,8 @@ int main(int argc, char** argv) {
     app.add_option("--replay", opt.replayFile,
                    "a window's run record (--record FILE, or last-run.json in its data folder) to play again");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
+    // The autopilot plays its level to the end unless told otherwise.
+    if (opt.bot && app.count("--seconds") == 0) opt.seconds = kBotSeconds;
     std::string replayError;
     if (!opt.replayFile.empty() && !prepareReplay(opt.replayFile, opt, replayError)) {
         std::fprintf(stderr, "%s\n", replayError.c_str());

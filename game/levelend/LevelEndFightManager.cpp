@@ -1,6 +1,7 @@
 #include "game/levelend/LevelEndFightManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -49,22 +50,24 @@ void LevelEndFightManager::Awake() { instance.claim(*this); }
 void LevelEndFightManager::OnDestroy() { instance.release(*this); }
 
 int LevelEndFightManager::AiCountFor(int level, int stackLevel, const aiRemoteOptions& ai, const LevelOptions& levels) {
-    int count = 0;
-    if (!entryFor(ai.AI_Count, level, count)) {
+    int remote = 0;
+    int64_t count = 0;
+    if (entryFor(ai.AI_Count, level, remote)) {
+        count = remote;
+    } else {
         // Beyond the remote table: the count of the template this level plays (also for a level within
         // the unique levels that the table does not reach), grown by the crowd-size level.
         int templateNumber = LevelTemplateChoice::fromLists(level, levels);
         if (templateNumber < 1) templateNumber = LevelTemplateChoice::fromLists(level, LevelTemplateChoice::defaultLists());
         const int last = static_cast<int>(default_AI_counts.size());
         const int index = std::clamp(templateNumber, 1, last) - 1;
-        count = MoneyMath::add(default_AI_counts[static_cast<size_t>(index)], stackLevel - 3);
+        count = static_cast<int64_t>(default_AI_counts[static_cast<size_t>(index)]) + stackLevel - 3;
     }
-    if (count < 0 || count > kMaxAiCount) {
+    const int64_t bounded = std::clamp<int64_t>(count, 0, kMaxAiCount);
+    if (bounded != count)
         eng::log("AI crowd of " + std::to_string(count) + " for level " + std::to_string(level) + " is out of 0.." +
-                 std::to_string(kMaxAiCount) + "; using " + std::to_string(std::clamp(count, 0, kMaxAiCount)));
-        count = std::clamp(count, 0, kMaxAiCount);
-    }
-    return count;
+                 std::to_string(kMaxAiCount) + "; using " + std::to_string(bounded));
+    return static_cast<int>(bounded);
 }
 
 LevelEndFightManager::Strength LevelEndFightManager::StrengthFor(int level, int attackLevel, int defenceLevel,
@@ -76,7 +79,7 @@ LevelEndFightManager::Strength LevelEndFightManager::StrengthFor(int level, int 
     int value = 0;
     s.enemyAtk = entryFor(ai.AI_Atk_lvl, level, value) ? static_cast<float>(value) : s.playerAtk;
     if (entryFor(ai.AI_Def_lvl, level, value)) s.enemyDef = static_cast<float>(value);
-    else s.enemyDef = defenceLevel - 1 == 0 ? 1.0f : static_cast<float>(defenceLevel) - 1.0f;
+    else s.enemyDef = defenceLevel == 1 ? 1.0f : static_cast<float>(defenceLevel) - 1.0f;
     s.aiCount = AiCountFor(level, stackLevel, ai, levels);
     return s;
 }

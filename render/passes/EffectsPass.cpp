@@ -28,9 +28,15 @@ void EffectsPass::drawShadows(const FrameScene& scene, const FrameView& view) {
     (void)view;
     if (scene.light.shadowStrength <= 0.0f) return;
     texels_.clear();
+    // Two texels a shadow: centre and radius across, then radius along and darkness.
     for (const FigureDraw& f : scene.figures) {
         if (!f.grounded) continue;
         texels_.emplace_back(f.feet + glm::vec3(0.0f, 0.01f * f.height, 0.0f), 0.28f * f.height);
+        texels_.emplace_back(0.28f * f.height, 1.0f, 0.0f, 0.0f);
+    }
+    for (const BlobShadow& s : scene.elementShadows) {
+        texels_.emplace_back(s.centre, s.radii.x);
+        texels_.emplace_back(s.radii.y, s.strength, 0.0f, 0.0f);
     }
     if (texels_.empty()) return;
     shadowData_.upload(texels_);
@@ -44,7 +50,7 @@ void EffectsPass::drawShadows(const FrameScene& scene, const FrameView& view) {
     shadow_.set("u_data", kDataUnit);
     shadow_.set("u_viewProj", scene.camera.viewProjection);
     shadow_.set("u_strength", 0.32f * scene.light.shadowStrength);
-    quad_.draw(static_cast<int>(texels_.size()));
+    quad_.draw(static_cast<int>(texels_.size() / 2));
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
 }

@@ -216,23 +216,24 @@ const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform sampler2D u_data;
 uniform mat4 u_viewProj;
-out vec2 v_corner;
+out vec3 v_cornerStrength;
 vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
 void main() {
-    vec4 centreRadius = fetch(gl_InstanceID);
-    v_corner = a_position.xy * 2.0;
-    vec3 world = centreRadius.xyz + vec3(a_position.x, 0.0, a_position.y) * 2.0 * centreRadius.w;
+    vec4 centreRadius = fetch(gl_InstanceID * 2);
+    vec4 alongStrength = fetch(gl_InstanceID * 2 + 1);
+    v_cornerStrength = vec3(a_position.xy * 2.0, alongStrength.y);
+    vec3 world = centreRadius.xyz + vec3(a_position.x * centreRadius.w, 0.0, a_position.y * alongStrength.x) * 2.0;
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(
 uniform float u_strength;
-in vec2 v_corner;
+in vec3 v_cornerStrength;
 out vec4 o_color;
 void main() {
-    float r = length(v_corner);
-    float a = u_strength * (1.0 - smoothstep(0.45, 1.0, r));
+    float r = length(v_cornerStrength.xy);
+    float a = u_strength * v_cornerStrength.z * (1.0 - smoothstep(0.45, 1.0, r));
     o_color = vec4(0.1, 0.12, 0.2, a);
 }
 )";

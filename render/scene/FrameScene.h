@@ -45,6 +45,7 @@ struct ShapeDraw {
     float checkerSize = 1.0f;
     float swell = 0.0f;  // push along normals, unit-shape units (blend shape 0)
     float floorTone = layout::kDefaultFloorTone;  // floors: the other cells' tone (see layout::kToneBase)
+    bool castsShadow = false;
     float viewDepth = 0.0f;
 };
 
@@ -58,6 +59,14 @@ struct FigureDraw {
     glm::vec3 feet{0.0f};
     float height = 1.0f;    // world units
     bool grounded = true;   // stands on something: gets a round shadow
+};
+
+// A soft round shadow on the floor under a track element: centre on the floor, radii across and
+// along, and its darkness (fainter the higher the element hangs).
+struct BlobShadow {
+    glm::vec3 centre{0.0f};
+    glm::vec2 radii{0.1f};
+    float strength = 1.0f;
 };
 
 struct ParticleDraw {
@@ -108,6 +117,7 @@ struct FrameScene {
     std::vector<ParticleDraw> particles;
     std::vector<SpriteDraw> sprites;
     std::vector<WorldTextDraw> worldTexts;
+    std::vector<BlobShadow> elementShadows;
     OverlayDraws overlay;
 };
 

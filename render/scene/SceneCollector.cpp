@@ -142,6 +142,7 @@ bool addShape(const eng::Renderer& renderer, const std::string& kind, const glm:
     d.mode = s.mode;
     d.checkerSize = s.checkerSize;
     d.floorTone = s.floorTone;
+    d.castsShadow = renderer.castShadows;
     d.swell = swell;
     // The track's look: a ground-like slab (wide, long and thin) whose material picks no shader
     // of its own is checkered, about four cells across.
@@ -245,6 +246,42 @@ void liftOverlays(const Owners& owners, FrameScene& out) {
     split(out.worldTexts, out.overlay.worldTexts, owners.texts, [](const ScreenFit& f, WorldTextDraw& t) { applyFit(f, t); });
 }
 
+// Soft shadows under the track's elements (figures get theirs from their feet): each opaque shape
+// that casts one, smaller than a few units across, over the highest floor beneath it.
+void addElementShadows(FrameScene& out) {
+    struct Floor {
+        glm::vec2 lo, hi;
+        float top;
+    };
+    std::vector<Floor> floors;
+    auto extentOf = [](const glm::mat4& m) {
+        return 0.5f * glm::vec3(std::abs(m[0].x) + std::abs(m[1].x) + std::abs(m[2].x),
+                                std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y),
+                                std::abs(m[0].z) + std::abs(m[1].z) + std::abs(m[2].z));
+    };
+    for (const ShapeDraw& s : out.shapes) {
+        if (!layout::isFloor(s.mode)) continue;
+        const glm::vec3 c(s.model[3]), h = extentOf(s.model);
+        floors.push_back({glm::vec2(c.x - h.x, c.z - h.z), glm::vec2(c.x + h.x, c.z + h.z), c.y + h.y});
+    }
+    if (floors.empty()) return;
+    for (const ShapeDraw& s : out.shapes) {
+        if (!s.castsShadow || layout::isFloor(s.mode) || s.color.w < 0.995f) continue;
+        const glm::vec3 c(s.model[3]), h = extentOf(s.model);
+        if (std::max(h.x, h.z) > 1.75f || std::max(h.x, h.z) < 0.03f) continue;
+        const float bottom = c.y - h.y;
+        const Floor* under = nullptr;
+        for (const Floor& f : floors) {
+            if (c.x < f.lo.x || c.x > f.hi.x || c.z < f.lo.y || c.z > f.hi.y || f.top > bottom + 0.05f) continue;
+            if (!under || f.top > under->top) under = &f;
+        }
+        if (!under) continue;
+        const float height = std::max(0.0f, bottom - under->top);
+        const float strength = std::clamp(1.0f - height / 3.0f, 0.25f, 1.0f);
+        out.elementShadows.push_back({glm::vec3(c.x, under->top + 0.004f, c.z), glm::vec2(h.x, h.z) * 1.15f, strength});
+    }
+}
+
 // No world text's letters taller than a share of the screen, however close it comes.
 void capTextSizes(std::vector<WorldTextDraw>& texts, const FrameScene& out) {
     for (WorldTextDraw& d : texts) applyFit(fitOf(out, d, false), d);
@@ -298,6 +335,7 @@ void SceneCollector::collect(eng::World& world, float aspect, FrameScene& out) {
     out.particles.clear();
     out.sprites.clear();
     out.worldTexts.clear();
+    out.elementShadows.clear();
     out.overlay.shapes.clear();
     out.overlay.sprites.clear();
     out.overlay.worldTexts.clear();
@@ -339,6 +377,7 @@ void SceneCollector::collect(eng::World& world, float aspect, FrameScene& out) {
             }
         }
     }
+    addElementShadows(out);
     liftOverlays(owners, out);
     capTextSizes(out.worldTexts, out);
     capTextSizes(out.overlay.worldTexts, out);

@@ -361,6 +361,29 @@ TEST_F(SceneRenderTest, GroundLikeSlabsAreCheckeredOthersPlain) {
     }
 }
 
+TEST_F(SceneRenderTest, ElementsCastASoftShadowOnTheFloorBeneathThem) {
+    camera->transform().setPosition({0.0f, 6.0f, -4.0f});
+    camera->transform().setEulerAngles({50.0f, 0.0f, 0.0f});
+    eng::Entity* floor = world->createEntity("Floor");
+    floor->transform().setPosition({0.0f, -0.05f, 10.0f});
+    auto* slab = floor->addComponent<eng::MeshRenderer>();
+    slab->size = {4.0f, 0.1f, 40.0f};
+    auto plain = std::make_shared<eng::Material>("Floor", "track");
+    plain->setFloat("_FloorTone", 0.0f);  // one tone: only the shadow darkens it
+    slab->setMaterial(plain);
+    eng::Entity* element = world->createEntity("Element");
+    element->transform().setPosition({0.0f, 1.5f, 2.0f});
+    auto* box = element->addComponent<eng::MeshRenderer>();
+    box->size = {0.6f, 0.6f, 0.6f};
+    const glm::ivec2 under = project({0.0f, 0.0f, 2.0f}), aside = project({1.5f, 0.0f, 2.0f});
+    box->castShadows = false;
+    const Picture without = draw();
+    box->castShadows = true;
+    const Picture with = draw();
+    EXPECT_LT(render_test::luminance(with.at(under.x, under.y)), render_test::luminance(without.at(under.x, under.y)) - 0.03f);
+    EXPECT_NEAR(render_test::luminance(with.at(aside.x, aside.y)), render_test::luminance(without.at(aside.x, aside.y)), 0.01f);
+}
+
 // Colour areas and paint gates carry their colour's pattern ("_Pattern" 1 to 5) for players who cannot
 // tell the colours apart: every pattern breaks the plain surface up; none leaves it plain.
 TEST_F(SceneRenderTest, AColoursPatternShowsOverItsSurface) {

@@ -1,6 +1,7 @@
 // The arena fight: both sides' levels and the AI crowd's size for a level (the remote table, the
 // templates beyond it, odd remote arrays), the kill intervals, the fight on the real arena with its
 // timers, and the victory's payout.
+#include <climits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -71,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrengthCase{"TemplateBeyondTheCounts", 2, 1, 1, 3, {{}, {}, {}}, {1, 40}, {40}, 1, 1, 15},
         StrengthCase{"AbsurdRemoteCountIsBounded", 1, 1, 1, 1, {{1}, {1}, {1000000}}, kUnique, kRecurring, 1, 1,
                      Fight::kMaxAiCount},
+        // A corrupt save: no AI crowd instead of a wrapped-round count (a defence of -1 fights as 1).
+        StrengthCase{"CorruptSavedLevels", 18, 1, 0, INT_MIN, kDefaults, kUnique, kRecurring, 1, -1, 0},
         StrengthCase{"EmptyLevelListsUseTheBuiltInOnes", 2, 1, 1, 3, {{}, {}, {}}, {}, {}, 1, 1, 15}),
     [](const ::testing::TestParamInfo<StrengthCase>& info) { return std::string(info.param.name); });
 
