@@ -13,6 +13,7 @@
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/ProgressStores.h"
 #include "game/publisher/HttpTransport.h"
+#include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
 
 namespace {
@@ -73,7 +74,7 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
         AdMediation::simulatedResult(result);
     };
     AdMediation::setPresenterFactory(world, host.adPresenter);
-    HttpTransport::install(host.transport);
+    PublisherRun::of(world).hostChoices.transport = host.transport;
     return applyGameOptions(error);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/ReferenceScreen.h"
+#include "engine/store/DurableWrites.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
 #include "game/meta/GameTexts.h"
@@ -87,6 +88,10 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     world_ = &session_.world();
     installWebHaptics();
     startAudio();
+    // A synced journal line is safe only once the folder is written back to the browser's database.
+    eng::setDurableWriteListener([](const std::string& path) {
+        if (path.rfind(std::string(WebStorage::kDataDir) + "/", 0) == 0) WebStorage::flush("sync");
+    });
 
 #if WEB_WITH_RENDERER
     renderer_ = std::make_unique<render::SceneRenderer>();

@@ -9,32 +9,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Crc32.h"
+#include "engine/store/DurableWrites.h"
 #include "engine/store/FileRead.h"
 
 namespace eng {
 namespace {
 
 constexpr std::size_t kCrcDigits = 8;
-
-std::string Hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
-    return text;
-}
-
-bool ParseHex8(const std::string& text, std::size_t at, std::uint32_t& value) {
-    if (text.size() < at + kCrcDigits) return false;
-    value = 0;
-    for (std::size_t i = at; i < at + kCrcDigits; ++i) {
-        const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (digit < 0) return false;
-        value = (value << 4) | static_cast<std::uint32_t>(digit);
-    }
-    return true;
-}
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -83,7 +64,7 @@ std::vector<std::string> AppendLog::read(bool* damaged) const {
         if (!ended) end = bytes.size();
         std::uint32_t stored = 0;
         const bool framed = ended && end >= start + kCrcDigits + 1 && bytes[start + kCrcDigits] == ' ' &&
-                            ParseHex8(bytes, start, stored);
+                            parseCrcHex(std::string_view(bytes).substr(start, kCrcDigits), stored);
         std::string text = framed ? bytes.substr(start + kCrcDigits + 1, end - start - kCrcDigits - 1) : std::string();
         if (framed && Crc32(text) == stored) {
             lines.push_back(std::move(text));
@@ -124,7 +105,7 @@ bool AppendLog::append(const std::string& text) {
         return false;
     }
     if (!openForAppend()) return false;
-    const std::string line = std::string(torn_ ? "\n" : "") + Hex8(Crc32(text)) + " " + text + "\n";
+    const std::string line = std::string(torn_ ? "\n" : "") + crcHex(Crc32(text)) + " " + text + "\n";
     // One write per line, handed over at once: what a crash of the program can tear is this line only.
     const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     if (!ok) {
@@ -147,6 +128,7 @@ bool AppendLog::sync() {
     if (!entrySynced_) SyncDirectoryOf(path_);
     entrySynced_ = true;
     unsynced_ = false;
+    notifyDurableWrite(path_);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -29,31 +28,12 @@ struct Copy {
     std::string problem;  // when Damaged: what is wrong, phrased to follow the file name
 };
 
-std::string Hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
-    return text;
-}
-
 bool ParseDecimal(const std::string& text, std::size_t& value) {
     if (text.empty() || text.size() > 15) return false;
     value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return true;
-}
-
-bool ParseHex8(const std::string& text, std::uint32_t& value) {
-    if (text.size() != 8) return false;
-    value = 0;
-    for (char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (digit < 0) return false;
-        value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     return true;
 }
@@ -99,7 +79,7 @@ Copy Decode(const std::string& bytes) {
     }
     std::uint32_t storedCrc = 0;
     std::size_t length = 0;
-    if (!ParseHex8(fields[2], storedCrc) || !ParseDecimal(fields[3], length)) {
+    if (!parseCrcHex(fields[2], storedCrc) || !ParseDecimal(fields[3], length)) {
         copy.problem = "is corrupt (no valid header line)";
         return copy;
     }
@@ -116,7 +96,7 @@ Copy Decode(const std::string& bytes) {
     std::string payload = bytes.substr(newline + 1);
     const std::uint32_t actualCrc = Crc32(payload);
     if (actualCrc != storedCrc) {
-        copy.problem = "is corrupt (checksum mismatch: stored " + fields[2] + ", computed " + Hex8(actualCrc) + ")";
+        copy.problem = "is corrupt (checksum mismatch: stored " + fields[2] + ", computed " + crcHex(actualCrc) + ")";
         return copy;
     }
     copy.state = Copy::State::Intact;
@@ -221,7 +201,7 @@ bool FileStore::IsValidName(const std::string& name) {
 }
 
 std::string FileStore::Encode(const std::string& payload) {
-    return std::string(kMagic) + " v" + std::to_string(kFormatVersion) + " " + Hex8(Crc32(payload)) + " " +
+    return std::string(kMagic) + " v" + std::to_string(kFormatVersion) + " " + crcHex(Crc32(payload)) + " " +
            std::to_string(payload.size()) + "\n" + payload;
 }
 

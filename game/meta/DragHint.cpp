@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneManagement.h"
 #include "game/meta/RemindManager.h"
+#include "game/movement/CameraFollow.h"
 #include "game/movement/PlayerMovement.h"
 
 namespace {
@@ -52,9 +53,12 @@ void DragHint::Update() {
 
 bool DragHint::levelOver() {
     const PlayerMovement* movement = PlayerMovement::instance.get();
+    const CameraFollow* camera = CameraFollow::instance.get();
     const GameManager* game = GameManager::instance.get();
     if (game && game->isPlaying) played_ = true;
-    return (movement && movement->isLevelEnd) || (played_ && game && !game->isPlaying);
+    // Play over, or the camera rig no longer following the crowd (its level-end turn, an empty crowd).
+    return (movement && movement->isLevelEnd) || (camera && (camera->isFinish || (played_ && !camera->target))) ||
+           (played_ && game && !game->isPlaying);
 }
 
 bool DragHint::draggedSideways() const {

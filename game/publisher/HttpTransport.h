@@ -29,10 +29,6 @@ public:
     // world's loop calls it once a frame; transports that answer on the main thread themselves do nothing.
     virtual void deliverFinished() {}
 
-    // The transport every service uses from now on; null puts back the "none" transport.
-    static void install(std::shared_ptr<HttpTransport> transport);
-    static std::shared_ptr<HttpTransport> installed();
-
     // Only HTTPS addresses are ever contacted.
     static bool isHttpsUrl(const std::string& url);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/publisher/HttpTransport.h"
+#include "game/publisher/NoneTransport.h"
 #include "game/publisher/RemoteConfig.h"
 
 PublisherRun::PublisherRun() = default;
@@ -28,6 +29,12 @@ RemoteConfig& PublisherRun::remoteConfig() {
     return *remoteConfig_;
 }
 
+std::shared_ptr<HttpTransport> PublisherRun::transport() {
+    if (hostChoices.transport) return hostChoices.transport;
+    if (!noTransport_) noTransport_ = std::make_shared<NoneTransport>();
+    return noTransport_;
+}
+
 void PublisherRun::runOnLaterFrame(std::function<void()> callback) {
     if (callback) later_.push_back(Later{world().frame(), 0.0f, std::move(callback)});
 }
@@ -39,7 +46,7 @@ void PublisherRun::runAfterSeconds(float seconds, std::function<void()> callback
 void PublisherRun::afterUpdate(float dt) {
     (void)dt;
     // Answers a native transport received on its own thread reach the services here, between frames.
-    HttpTransport::installed()->deliverFinished();
+    transport()->deliverFinished();
     const int64_t now = world().frame();
     const float elapsed = world().time().unscaledDeltaTime;
     std::vector<Later> due;

@@ -9,6 +9,7 @@
 #include "game/publisher/PublisherHostChoices.h"
 #include "game/publisher/PublisherSettings.h"
 
+class HttpTransport;
 class RemoteConfig;
 
 // What the publisher services keep for one app run (one World): the settings, the device fields, the
@@ -26,6 +27,8 @@ public:
     const PublisherSettings& settings();
     const DeviceInfo& device();
     RemoteConfig& remoteConfig();
+    // The host's transport, or one that sends nothing when the host chose none.
+    std::shared_ptr<HttpTransport> transport();
 
     // Runs `callback` on the main thread on a later frame than this one, after that frame's updates.
     void runOnLaterFrame(std::function<void()> callback);
@@ -48,5 +51,6 @@ private:
     std::unique_ptr<PublisherSettings> settings_;
     std::unique_ptr<DeviceInfo> device_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
+    std::shared_ptr<HttpTransport> noTransport_;
     std::vector<Later> later_;
 };

@@ -20,7 +20,7 @@ void RemoteConfigFetch::start(const std::string& source, const std::string& data
 
 void RemoteConfigFetch::attempt(const Request& request, int tryNumber) {
     eng::trace("remote", {{"op", "fetch"}, {"url", request.source}, {"try", tryNumber}});
-    HttpTransport::installed()->post(request.source, request.body, [request, tryNumber](const HttpResponse& response) {
+    PublisherRun::current().transport()->post(request.source, request.body, [request, tryNumber](const HttpResponse& response) {
         answered(request, tryNumber, response);
     });
 }

@@ -6,7 +6,6 @@
 #include "game/publisher/PublisherRun.h"
 
 namespace {
-int g_requestError = ReviewManager::kNoError;
 int g_nextFlowId = 1;
 }  // namespace
 
@@ -14,7 +13,7 @@ ReviewManager::ReviewManager() { eng::trace("review", {{"op", "create"}}); }
 
 void ReviewManager::RequestReviewFlow(std::function<void(int error, ReviewInfo info)> done) {
     eng::trace("review", {{"op", "requestReviewFlow"}});
-    const int error = g_requestError;
+    const int error = PublisherRun::current().hostChoices.reviewRequestError;
     ReviewInfo info;
     if (error == kNoError) info.flowId = g_nextFlowId++;
     PublisherRun::current().runOnLaterFrame([error, info, done = std::move(done)] {
@@ -34,5 +33,3 @@ void ReviewManager::LaunchReviewFlow(const ReviewInfo& info, std::function<void(
         if (done) done();
     });
 }
-
-void ReviewManager::setRequestError(int error) { g_requestError = error; }

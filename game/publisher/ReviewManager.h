@@ -19,7 +19,4 @@ public:
     void RequestReviewFlow(std::function<void(int error, ReviewInfo info)> done);
     // Shows the review prompt of a requested flow; `done` (optional) runs on a later frame when it closes.
     void LaunchReviewFlow(const ReviewInfo& info, std::function<void()> done = {});
-
-    // Tests and the simulator: the error code the next requests complete with (kNoError: they succeed).
-    static void setRequestError(int error);
 };

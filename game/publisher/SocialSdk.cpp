@@ -5,10 +5,6 @@
 #include "engine/core/Log.h"
 #include "game/publisher/PublisherRun.h"
 
-namespace {
-bool g_initFails = false;
-}
-
 bool SocialSdk::IsInitialized() {
     const bool initialized = PublisherRun::current().socialSdkInitialized;
     eng::trace("social", {{"op", "isInitialized"}, {"result", initialized}});
@@ -18,7 +14,7 @@ bool SocialSdk::IsInitialized() {
 void SocialSdk::Init(std::function<void()> onInitComplete) {
     eng::trace("social", {{"op", "init"}});
     PublisherRun& run = PublisherRun::current();
-    const bool succeeds = !g_initFails;
+    const bool succeeds = !run.hostChoices.socialInitFails;
     run.runOnLaterFrame([&run, succeeds, done = std::move(onInitComplete)] {
         if (succeeds) run.socialSdkInitialized = true;
         eng::trace("social", {{"op", "initComplete"}, {"initialized", run.socialSdkInitialized}});
@@ -30,5 +26,3 @@ void SocialSdk::ActivateApp() {
     const bool initialized = PublisherRun::current().socialSdkInitialized;
     eng::trace("social", {{"op", "activateApp"}, {"initialized", initialized}});
 }
-
-void SocialSdk::setInitFails(bool fails) { g_initFails = fails; }

@@ -10,7 +10,4 @@ public:
     static void Init(std::function<void()> onInitComplete);
     // Reports an app activation; ignored (and traced as such) before initialisation.
     static void ActivateApp();
-
-    // Tests and the simulator: whether the next initialisations fail.
-    static void setInitFails(bool fails);
 };

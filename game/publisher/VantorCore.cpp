@@ -39,7 +39,7 @@ void VantorCore::open() {
     eventDelivery_ = std::make_unique<QueueDelivery>(*events_, endpoint.empty() ? "" : endpoint + "/events", "events");
     transactionDelivery_ = std::make_unique<QueueDelivery>(
         *transactions_, endpoint.empty() ? "" : endpoint + "/transactions", "transactions");
-    transport_ = HttpTransport::installed();
+    transport_ = PublisherRun::of(world()).transport();
 }
 
 void VantorCore::Update() {

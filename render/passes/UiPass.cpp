@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
@@ -87,7 +88,7 @@ void UiPass::addElement(const eng::Entity& element, const PlaneMap& plane, const
 }
 
 void UiPass::addFlatThings(const std::vector<SpriteDraw>& sprites, const std::vector<WorldTextDraw>& texts,
-                           FontAtlas& font) {
+                           const glm::vec3& cameraPosition, FontAtlas& font) {
     // Far to near, so nearer labels blend over farther ones.
     struct Item {
         float depth;
@@ -111,14 +112,19 @@ void UiPass::addFlatThings(const std::vector<SpriteDraw>& sprites, const std::ve
             PlaneMap plane;
             plane.axisX = (t.corners[3] - t.corners[0]) / size.x;
             plane.axisY = (t.corners[1] - t.corners[0]) / size.y;
-            plane.origin = t.corners[0] - plane.axisX * t.box.min.x - plane.axisY * t.box.min.y;
+            // Seen from behind (a label passed, the camera turned round at the level end), a text
+            // still reads left to right: its x axis turns about the box's centre.
+            const glm::vec3 centre = 0.5f * (t.corners[0] + t.corners[2]);
+            if (glm::dot(glm::cross(plane.axisY, plane.axisX), centre - cameraPosition) > 0.0f) plane.axisX = -plane.axisX;
+            const glm::vec2 boxCentre = 0.5f * (t.box.min + t.box.max);
+            plane.origin = centre - plane.axisX * boxCentre.x - plane.axisY * boxCentre.y;
             addText(batch_, font, *t.text, t.box, plane, true);
         }
     }
 }
 
 void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& font) {
-    addFlatThings(scene.sprites, scene.worldTexts, font);
+    addFlatThings(scene.sprites, scene.worldTexts, scene.camera.position, font);
     // Panels placed in the world (world canvases).
     if (eng::UISystem* ui = world.findSystem<eng::UISystem>()) {
         for (eng::Canvas* canvas : ui->worldCanvases()) {
@@ -137,7 +143,7 @@ void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& fo
 }
 
 void UiPass::drawOverlay(const FrameScene& scene, FontAtlas& font) {
-    addFlatThings(scene.overlay.sprites, scene.overlay.worldTexts, font);
+    addFlatThings(scene.overlay.sprites, scene.overlay.worldTexts, scene.camera.position, font);
     if (batch_.quadCount() == 0) return;
     // The overlay's own shapes were drawn into a cleared depth: the badge's backing and text go over them.
     gl.Disable(GL_DEPTH_TEST);

@@ -33,7 +33,8 @@ public:
     size_t lastScreenQuads() const { return screenQuads_; }
 
 private:
-    void addFlatThings(const std::vector<SpriteDraw>& sprites, const std::vector<WorldTextDraw>& texts, FontAtlas& font);
+    void addFlatThings(const std::vector<SpriteDraw>& sprites, const std::vector<WorldTextDraw>& texts,
+                       const glm::vec3& cameraPosition, FontAtlas& font);
     void addElement(const eng::Entity& element, const PlaneMap& plane, const eng::Rect2D& rect, FontAtlas& font);
     QuadBatch batch_;
     size_t screenQuads_ = 0;

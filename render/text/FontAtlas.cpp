@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <stb/stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/FileRead.h"
 #include "render/gl/GlFunctions.h"
 
 namespace render {
@@ -19,12 +18,13 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::loadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read font " + file;
+    // The same capped read as every other file: a device or FIFO named as the font is refused, not read forever.
+    const eng::FileRead read = eng::FileRead::of(file);
+    if (!read.ok()) {
+        error = "cannot read font " + read.describe(file);
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(read.text.begin(), read.text.end());
     if (!loadMemory(std::move(bytes), error)) {
         error = file + ": " + error;
         return false;

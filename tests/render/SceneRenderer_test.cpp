@@ -284,7 +284,7 @@ TEST_F(SceneRenderTest, ScreenTextFollowsItsAlignment) {
     EXPECT_GT(right, kWidth / 2 + 80);
 }
 
-TEST_F(SceneRenderTest, WorldTextReadsLeftToRightFacingTheCamera) {
+TEST_F(SceneRenderTest, WorldTextReadsLeftToRightFacingTheCameraAndSeenFromBehind) {
     // An "L": its upright stroke on the left and its foot at the bottom, unless the text is mirrored.
     eng::Entity* e = world->createEntity("Label");
     e->transform().setPosition({0.0f, 1.0f, 0.0f});
@@ -293,12 +293,16 @@ TEST_F(SceneRenderTest, WorldTextReadsLeftToRightFacingTheCamera) {
     text->fontSize = 1.2f;
     text->size = {3.0f, 3.0f};
     text->color = {0.0f, 0.0f, 0.0f, 1.0f};
-    const Picture p = draw();
-    const glm::ivec2 c = project({0.0f, 1.0f, 0.0f});
-    const int leftHalf = p.count(c.x - 80, c.y - 80, c.x, c.y + 80, render_test::isDark);
-    const int rightHalf = p.count(c.x, c.y - 80, c.x + 80, c.y + 80, render_test::isDark);
-    EXPECT_GT(leftHalf, 2 * rightHalf);
-    EXPECT_GT(rightHalf, 0);
+    for (float yaw : {0.0f, 180.0f, 160.0f}) {
+        SCOPED_TRACE(yaw);
+        e->transform().setEulerAngles({0.0f, yaw, 0.0f});
+        const Picture p = draw();
+        const glm::ivec2 c = project({0.0f, 1.0f, 0.0f});
+        const int leftHalf = p.count(c.x - 80, c.y - 80, c.x, c.y + 80, render_test::isDark);
+        const int rightHalf = p.count(c.x, c.y - 80, c.x + 80, c.y + 80, render_test::isDark);
+        EXPECT_GT(leftHalf, 2 * rightHalf);
+        EXPECT_GT(rightHalf, 0);
+    }
 }
 
 TEST_F(SceneRenderTest, ChineseTextRenders) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
@@ -78,6 +80,12 @@ inline void addLevelServices(eng::World& world) {
     world.system<eng::TweenSystem>();
     world.system<eng::ParticleSystem>();
     world.system<eng::AnimationSystem>();
+}
+
+// The scene entry of a level's menu with its end panels hidden, which the game shows at a win or a loss.
+inline nlohmann::json menuWithEndPanels() {
+    return nlohmann::json::parse(R"({"name": "Menu", "children": [{"name": "MenuCanvas", "children": [
+        {"name": "WinUI", "active": false}, {"name": "LoseUI", "active": false}]}]})");
 }
 
 }  // namespace testsupport

@@ -5,11 +5,9 @@
 
 DesktopNetwork::DesktopNetwork(eng::World& world)
     : transport_(std::make_shared<CurlTransport>(CurlTransport::optionsFrom(PublisherRun::of(world).settings()))) {
-    HttpTransport::install(transport_);
+    PublisherRun::of(world).hostChoices.transport = transport_;
 }
 
-DesktopNetwork::~DesktopNetwork() {
-    if (HttpTransport::installed() == transport_) HttpTransport::install(nullptr);
-}
+DesktopNetwork::~DesktopNetwork() = default;
 
 void DesktopNetwork::finish(double seconds) { transport_->finish(seconds); }

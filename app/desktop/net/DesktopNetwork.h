@@ -8,12 +8,12 @@ class World;
 }
 
 // The network of one desktop session: a CurlTransport set up from the install's publisher settings
-// (certificate authorities, timeout) and installed for every publisher service until this goes. Made
-// before the first scene loads, so that the analytics core and the remote configuration fetch use it.
+// (certificate authorities, timeout), chosen as the world's transport. Made before the first scene
+// loads, so that the analytics core and the remote configuration fetch use it.
 class DesktopNetwork {
 public:
     explicit DesktopNetwork(eng::World& world);
-    // Puts the "none" transport back; the worker stops once no service holds the transport any more.
+    // The worker stops once neither this nor the world holds the transport any more.
     ~DesktopNetwork();
     DesktopNetwork(const DesktopNetwork&) = delete;
     DesktopNetwork& operator=(const DesktopNetwork&) = delete;

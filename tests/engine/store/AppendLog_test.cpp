@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/DurableWrites.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
 namespace eng {
@@ -102,6 +103,20 @@ TEST_F(AppendLogTest, AJournalThatIsNoFileIsRefusedWithoutBlocking) {
     ASSERT_EQ(logs.lines.size(), 2u);
     EXPECT_NE(logs.lines[0].find("cannot be read (it is a FIFO"), std::string::npos) << logs.lines[0];
     EXPECT_NE(logs.lines[1].find("not a regular file"), std::string::npos) << logs.lines[1];
+}
+
+// The web page writes its data folder back to the browser only when told; a synced line must tell it.
+TEST_F(AppendLogTest, ASyncOfNewLinesTellsTheHostOnceAndAnIdleSyncDoesNot) {
+    std::vector<std::string> told;
+    setDurableWriteListener([&told](const std::string& written) { told.push_back(written); });
+    AppendLog log(path());
+    EXPECT_TRUE(log.sync());
+    EXPECT_TRUE(log.append("one"));
+    EXPECT_TRUE(log.append("two"));
+    EXPECT_TRUE(log.sync());
+    EXPECT_TRUE(log.sync());
+    setDurableWriteListener({});
+    EXPECT_EQ(told, std::vector<std::string>{path()});
 }
 
 }  // namespace

@@ -233,6 +233,7 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     int updates = 0, completions = 0;
     Tween t = tween::moveX(box, 10.0f, 1.0f).onUpdate([&] { ++updates; }).onComplete([&] { ++completions; });
     frames(10);
+    const EntityRef boxRef(box);  // the raw pointer dangles once the box is gone
     world.destroy(box);
     frames(1);  // destruction takes effect at the end of this frame
     const int updatesBefore = updates;
@@ -242,7 +243,7 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     EXPECT_FALSE(t.active());
     t.kill(true);  // safe on a tween whose target is gone, and still no callback
     EXPECT_EQ(completions, 0);
-    EXPECT_FALSE(tween::isTweening(EntityRef(box)));
+    EXPECT_FALSE(tween::isTweening(boxRef));
 }
 
 TEST_F(TweenTest, DestroyedOwnerStopsAGetterSetterTweenBeforeItTouchesTheOwner) {

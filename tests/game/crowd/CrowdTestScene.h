@@ -58,8 +58,7 @@ inline nlohmann::json crowdScene(int placed, int stackLevel, float spacing = 1.0
     entities.push_back(json::parse(R"({"name": "Leader", "components": [{"type": "PlayerMovement"}]})"));
     entities.push_back(json::parse(R"({"name": "CameraRig", "components": [{"type": "CameraFollow"}]})"));
     entities.push_back(json::parse(R"({"id": "count", "name": "Count", "components": [{"type": "WorldText"}]})"));
-    entities.push_back(json::parse(R"({"name": "Menu", "children": [{"name": "MenuCanvas", "children": [
-        {"name": "WinUI", "active": false}, {"name": "LoseUI", "active": false}]}]})"));
+    entities.push_back(testsupport::menuWithEndPanels());
     json scene = json::object();
     scene["entities"] = entities;
     return scene;

@@ -14,9 +14,9 @@ TEST_F(FBInitializeTest, ActivatesTheAppOnceTheSdkIsInitialised) {
     };
     for (const Case c : {Case{false, 1, false}, Case{true, 0, true}}) {
         SCOPED_TRACE(c.initFails);
-        SocialSdk::setInitFails(c.initFails);
         TempDir dir;
         GameRun run(dir.path());
+        PublisherRun::of(run.world()).hostChoices.socialInitFails = c.initFails;
         run.boot();
         run.frames(2);
         EXPECT_EQ(run.count("social", "op", "activateApp"), c.activations);

@@ -18,9 +18,8 @@
 #include "game/flow/SceneManagement.h"
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/BRAdvertisementManager.h"
+#include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
-#include "game/publisher/ReviewManager.h"
-#include "game/publisher/SocialSdk.h"
 #include "tests/support/TestWorld.h"
 
 namespace flowtest {
@@ -97,15 +96,13 @@ private:
     std::vector<nlohmann::json> records_;
 };
 
-// Every flow test starts from the same process-wide switches and a fresh data folder.
+// Every flow test starts from the same process-wide events and a fresh data folder.
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override { resetServices(); }
     void TearDown() override { resetServices(); }
 
     static void resetServices() {
-        ReviewManager::setRequestError(ReviewManager::kNoError);
-        SocialSdk::setInitFails(false);
         BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
         AdMediation::OnInterstitialClosedEvent.clear();
     }

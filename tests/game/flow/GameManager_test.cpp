@@ -7,6 +7,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/flow/AdsManager.h"
 #include "game/flow/GameManager.h"
+#include "game/publisher/PublisherRun.h"
+#include "game/publisher/ReviewManager.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
@@ -15,12 +17,14 @@ namespace {
 class GameManagerTest : public FlowTest {
 protected:
     GameManager& game() { return *GameManager::instance.get(); }
+    int reviewRequestError = ReviewManager::kNoError;  // what the store answers a review request with
     eng::Entity* panel(const char* name) {
         eng::Transform* canvas = run->world().find(EntityName::Menu)->transform().find(EntityName::MenuCanvas);
         return &canvas->find(name)->entity();
     }
     void bootAt(int level) {
         run = std::make_unique<GameRun>(data.path());
+        PublisherRun::of(run->world()).hostChoices.reviewRequestError = reviewRequestError;
         if (!remoteValues.empty()) setRemote(*run, remoteValues);
         run->setStoredLevel(level);
         run->boot();
@@ -98,7 +102,7 @@ TEST_F(GameManagerTest, ReviewIsRequestedOnEveryLoadOfLevelTwoOnly) {
 }
 
 TEST_F(GameManagerTest, FailedReviewRequestShowsNoPrompt) {
-    ReviewManager::setRequestError(3);
+    reviewRequestError = 3;
     bootAt(2);
     run->frames(3);
     EXPECT_EQ(run->review("requestReviewFlow"), 1);

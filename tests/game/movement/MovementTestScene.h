@@ -81,8 +81,7 @@ inline nlohmann::json movementScene(const SceneOptions& o) {
         entities.push_back(json::parse(R"({"id": "badge", "template": "Templates/CountBadge"})"));
         entities.push_back(json::parse(R"({"id": "hint", "name": "TapHold", "active": false})"));
     }
-    entities.push_back(json::parse(R"({"name": "Menu", "children": [{"name": "MenuCanvas", "children": [
-        {"name": "WinUI", "active": false}, {"name": "LoseUI", "active": false}]}]})"));
+    entities.push_back(testsupport::menuWithEndPanels());
     json scene = json::object();
     scene["entities"] = entities;
     return scene;

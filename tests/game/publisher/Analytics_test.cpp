@@ -129,9 +129,8 @@ TEST_F(Analytics, PastTheBoundTheOldestRecordIsDroppedWithALogLine) {
 TEST_F(Analytics, DeliveryRemovesAcceptedBatchesAndKeepsThemWithoutNetwork) {
     auto transport = std::make_shared<FakeTransport>();
     transport->status = 0;
-    HttpTransport::install(transport);
     data.write("settings.json", R"({"analyticsEndpoint": "https://collect.example.net/v1/"})");
-    AppRun run(data.path());
+    AppRun run(data.path(), transport);
     VantorCore* core = addCore(run.world());
     Vantor::LevelStarted(1);
     Vantor::Transaction("money", 1, 10, 10, "level_complete_money");
@@ -161,9 +160,8 @@ TEST_F(Analytics, DeliveryRemovesAcceptedBatchesAndKeepsThemWithoutNetwork) {
 TEST_F(Analytics, RecordsQueuedWhileABatchIsInFlightStayForTheNextBatch) {
     auto transport = std::make_shared<FakeTransport>();
     transport->hold = true;
-    HttpTransport::install(transport);
     data.write("settings.json", R"({"analyticsEndpoint": "https://collect.example.net/v1"})");
-    AppRun run(data.path());
+    AppRun run(data.path(), transport);
     VantorCore* core = addCore(run.world());
     Vantor::LevelStarted(1);
     run.frames(1);
@@ -179,9 +177,8 @@ TEST_F(Analytics, RecordsQueuedWhileABatchIsInFlightStayForTheNextBatch) {
 TEST_F(Analytics, ABatchTheServerRejectsForGoodIsDroppedWithALogLine) {
     auto transport = std::make_shared<FakeTransport>();
     transport->status = 400;
-    HttpTransport::install(transport);
     data.write("settings.json", R"({"analyticsEndpoint": "https://collect.example.net/v1"})");
-    AppRun run(data.path());
+    AppRun run(data.path(), transport);
     VantorCore* core = addCore(run.world());
     Vantor::LevelStarted(1);
     run.frames(1);
@@ -191,9 +188,8 @@ TEST_F(Analytics, ABatchTheServerRejectsForGoodIsDroppedWithALogLine) {
 
 TEST_F(Analytics, APlainHttpEndpointIsRefusedAndRecordsStayQueued) {
     auto transport = std::make_shared<FakeTransport>();
-    HttpTransport::install(transport);
     data.write("settings.json", R"({"analyticsEndpoint": "http://collect.example.net/v1"})");
-    AppRun run(data.path());
+    AppRun run(data.path(), transport);
     VantorCore* core = addCore(run.world());
     Vantor::LevelStarted(1);
     run.frames(3);

@@ -33,8 +33,8 @@ TEST_F(OutsideServices, SocialInitialisationCompletesOnALaterFrame) {
 }
 
 TEST_F(OutsideServices, AFailedSocialInitialisationStillCompletes) {
-    SocialSdk::setInitFails(true);
     AppRun run(data.path());
+    PublisherRun::of(run.world()).hostChoices.socialInitFails = true;
     bool completed = false;
     SocialSdk::Init([&] { completed = true; });
     run.frames(2);
@@ -81,8 +81,8 @@ TEST_F(OutsideServices, TheReviewFlowIsRequestedThenLaunchedOnLaterFrames) {
 }
 
 TEST_F(OutsideServices, AReviewRequestCanCompleteWithAnError) {
-    ReviewManager::setRequestError(3);
     AppRun run(data.path());
+    PublisherRun::of(run.world()).hostChoices.reviewRequestError = 3;
     int error = -1;
     ReviewInfo info;
     ReviewManager().RequestReviewFlow([&](int e, ReviewInfo i) {

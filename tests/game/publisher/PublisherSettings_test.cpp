@@ -114,9 +114,8 @@ TEST_F(Settings, TheAppKeyAndTokensNeverReachALogOrTraceLine) {
                    .dump());
     auto transport = std::make_shared<FakeTransport>();
     transport->status = 500;
-    HttpTransport::install(transport);
 
-    AppRun run(data.path());
+    AppRun run(data.path(), transport);
     run.world().createEntity("Vantor")->addComponent<VantorCore>();
     RemoteConfig::GetInstance().GetInt("InterstitialStartLevel", 2);
     const PublisherSettings& settings = PublisherRun::current().settings();

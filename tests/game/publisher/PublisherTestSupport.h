@@ -17,6 +17,7 @@
 #include "game/publisher/AdMediation.h"
 #include "game/publisher/BRAdvertisementManager.h"
 #include "game/publisher/HttpTransport.h"
+#include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
 #include "game/publisher/ReviewManager.h"
 #include "game/publisher/SocialSdk.h"
@@ -33,6 +34,10 @@ public:
     explicit AppRun(const std::string& dataDir, uint64_t seed = 1, const std::string& platform = "sim")
         : world_(config(dataDir, seed, platform)) {
         world_.setTraceOutput([this](const nlohmann::json& record) { lines.push_back(record); });
+    }
+    // A run whose services reach the network through `transport`.
+    AppRun(const std::string& dataDir, std::shared_ptr<HttpTransport> transport) : AppRun(dataDir) {
+        PublisherRun::of(world_).hostChoices.transport = std::move(transport);
     }
     eng::World& world() { return world_; }
     void frames(int count, float dt = 1.0f / 60.0f) {
@@ -109,17 +114,14 @@ public:
     std::deque<std::function<void()>> held;
 };
 
-// Puts every process-wide publisher switch back to its default around each test.
+// Puts the publisher's process-wide events back to their defaults around each test.
 class PublisherTest : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        HttpTransport::install(nullptr);
         AdMediation::OnInterstitialClosedEvent.clear();
         BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
-        SocialSdk::setInitFails(false);
-        ReviewManager::setRequestError(ReviewManager::kNoError);
     }
     TempDir data;
 };

@@ -177,10 +177,9 @@ TEST_F(RemoteConfigRun, OverridePathsThatAreNoFileAreRefusedAtOnce) {
 TEST_F(RemoteConfigRun, AConfiguredSourceFetchesACopyForTheNextRunOnly) {
     auto transport = std::make_shared<FakeTransport>();
     transport->responseBody = R"({"MoveSpeed":"6"})";
-    HttpTransport::install(transport);
     data.write("settings.json", R"({"remoteConfigSource":"https://config.example.net/app"})");
     {
-        AppRun run(data.path());
+        AppRun run(data.path(), transport);
         EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 4.2f);
         ASSERT_EQ(transport->requests.size(), 1u);
         EXPECT_EQ(transport->requests[0].url, "https://config.example.net/app");
@@ -188,14 +187,14 @@ TEST_F(RemoteConfigRun, AConfiguredSourceFetchesACopyForTheNextRunOnly) {
     }
     transport->status = 0;  // the next fetch fails: the cached copy stays
     {
-        AppRun run(data.path());
+        AppRun run(data.path(), transport);
         EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 6.0f);
         EXPECT_EQ(run.logsContaining("fetch failed"), 1);
     }
     transport->status = 200;
     transport->responseBody = "not json";  // a broken answer never replaces the cache
-    { AppRun run(data.path()); RemoteConfig::GetInstance(); }
-    AppRun run(data.path());
+    { AppRun run(data.path(), transport); RemoteConfig::GetInstance(); }
+    AppRun run(data.path(), transport);
     EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 6.0f);
 }
 
@@ -209,9 +208,8 @@ TEST_F(RemoteConfigRun, AFailedFetchIsTriedAgainAfterLongerWaits) {
     for (const Case c : {Case{0, RemoteConfigFetch::kTries}, Case{503, RemoteConfigFetch::kTries}, Case{404, 1}}) {
         auto transport = std::make_shared<FakeTransport>();
         transport->status = c.status;
-        HttpTransport::install(transport);
         data.write("settings.json", R"({"remoteConfigSource":"https://config.example.net/app"})");
-        AppRun run(data.path());
+        AppRun run(data.path(), transport);
         RemoteConfig::GetInstance();
         std::vector<double> triedAt;
         for (int frame = 0; frame < 60 * 60; ++frame) {
@@ -230,9 +228,8 @@ TEST_F(RemoteConfigRun, AFailedFetchIsTriedAgainAfterLongerWaits) {
 
 TEST_F(RemoteConfigRun, APlainHttpSourceIsRefused) {
     auto transport = std::make_shared<FakeTransport>();
-    HttpTransport::install(transport);
     data.write("settings.json", R"({"remoteConfigSource":"http://config.example.net/app"})");
-    AppRun run(data.path());
+    AppRun run(data.path(), transport);
     RemoteConfig::GetInstance();
     EXPECT_TRUE(transport->requests.empty());
     EXPECT_EQ(run.logsContaining("not an https address"), 1);

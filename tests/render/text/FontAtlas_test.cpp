@@ -2,6 +2,9 @@
 // string in the content and of the game's sources.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -80,3 +83,18 @@ TEST(FontCoverage, EveryCharacterOfTheGameIsInTheGameFont) {
 }
 
 }  // namespace
+
+// A font setting that names a directory or a FIFO is refused at once; reading a FIFO used to wait for ever.
+TEST(FontFile, AFolderOrAPipeNamedAsTheFontIsRefusedWithoutBlocking) {
+    const fs::path dir = fs::temp_directory_path() / ("font-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string pipe = (dir / "font.ttf").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& file : {dir.string(), pipe, (dir / "missing.ttf").string()}) {
+        render::FontAtlas font;
+        std::string error;
+        EXPECT_FALSE(font.loadFile(file, error)) << file;
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+}
