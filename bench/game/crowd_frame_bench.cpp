@@ -8,6 +8,7 @@
 // frame that adds them and the next one together.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -132,12 +133,12 @@ void CrowdFrame(benchmark::State& state) {
     world.reset();
 }
 
-// Ten played frames into a level, 200 members join a crowd of 100; the two frames are timed.
+// Ten played frames into a level, 200 members join a crowd of 100; the two frames are timed on
+// their own (the world's set-up and teardown, and its scratch folder's removal, are not).
 void CrowdAdd200(benchmark::State& state) {
     constexpr int kStart = 100;
     constexpr int kAdded = 200;
     for (auto _ : state) {
-        state.PauseTiming();
         ScratchDir data;
         eng::WorldConfig config;
         config.contentDir = contentDir();
@@ -156,20 +157,19 @@ void CrowdAdd200(benchmark::State& state) {
             dragFinger(*world, frame);
             world->step(kFrame);
         }
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         StackingManager::instance->CreateStacks(kAdded);
         for (int i = 0; i < 2; ++i) {
             dragFinger(*world, frame++);
             world->step(kFrame);
         }
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const size_t now = StackingManager::instance->myStackList.size();
         world.reset();
         if (now != static_cast<size_t>(kStart + kAdded)) {
             state.SkipWithError(("the members were not added: " + std::to_string(now)).c_str());
             break;
         }
-        state.ResumeTiming();
     }
 }
 
@@ -203,6 +203,6 @@ BENCHMARK(CrowdFollowChain)->Name("crowd_follow_chain")->Arg(10)->Arg(100)->Arg(
 
 BENCHMARK(CrowdFrame)->Name("crowd_frame")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(CrowdAdd200)->Name("crowd_add_200")->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdAdd200)->Name("crowd_add_200")->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,41 +8,45 @@
 
 namespace eng {
 
+AnimationSystem::~AnimationSystem() {
+    // Animators that outlive the system keep their state.
+    for (AnimatorPlayback& slot : slots_) {
+        if (slot.owner) release(slot);
+    }
+}
+
 void AnimationSystem::add(Animator& animator) {
-    animator.systemIndex_ = animators_.size();
-    animators_.push_back(&animator);
+    if (animator.hot_ != &animator.own_) return;
+    AnimatorPlayback* slot = nullptr;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = &slots_.emplace_back();
+    }
+    *slot = animator.own_;
+    slot->owner = &animator;
+    animator.hot_ = slot;
 }
 
 void AnimationSystem::remove(Animator& animator) {
-    const size_t i = animator.systemIndex_;
-    if (i >= animators_.size() || animators_[i] != &animator) return;
-    animators_[i] = nullptr;
-    anyRemoved_ = true;
+    if (animator.hot_ == &animator.own_ || animator.hot_->owner != &animator) return;
+    release(*animator.hot_);
 }
 
-// Pointers, not handles: a destroyed animator leaves the list in its OnDestroy, before its
-// memory goes, so the loop reads nothing but the animators themselves.
+void AnimationSystem::release(AnimatorPlayback& slot) {
+    Animator& animator = *slot.owner;
+    animator.own_ = slot;
+    animator.own_.owner = nullptr;
+    animator.hot_ = &animator.own_;
+    slot = AnimatorPlayback{};
+    free_.push_back(&slot);
+}
+
 void AnimationSystem::afterUpdate(float dt) {
-    // A crowd's animators are scattered in memory: each one's lines are asked for well before
-    // its turn, and what they point at (its entity, its controller path) a little later.
-    constexpr size_t kFetchAhead = 16;
-    constexpr size_t kFollowAhead = 8;
-    const size_t n = animators_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kFetchAhead < n && animators_[i + kFetchAhead]) animators_[i + kFetchAhead]->prefetchSelf();
-        if (i + kFollowAhead < n && animators_[i + kFollowAhead]) animators_[i + kFollowAhead]->prefetchReferenced();
-        Animator* a = animators_[i];
-        if (a && a->isActiveAndEnabled()) a->advance(dt);
+    for (AnimatorPlayback& slot : slots_) {
+        if (slot.owner && slot.active) Animator::advance(slot, dt);
     }
-    if (!anyRemoved_) return;
-    anyRemoved_ = false;
-    size_t kept = 0;
-    for (Animator* a : animators_) {
-        if (!a) continue;
-        a->systemIndex_ = kept;
-        animators_[kept++] = a;
-    }
-    animators_.resize(kept);
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std::string& path) {

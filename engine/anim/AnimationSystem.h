@@ -1,10 +1,12 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatorPlayback.h"
 #include "engine/core/WorldSystem.h"
 
 namespace eng {
@@ -14,14 +16,18 @@ class AnimatorController;
 
 // Advances every active, enabled Animator of the world once per frame (after Update, routines
 // and delayed calls) and keeps the parsed controller assets, one shared copy per path.
+// The awake animators' playback state sits here in one block, walked in order each frame; each
+// animator's frame depends on nothing but its own state, so the order they are advanced in
+// does not matter.
 class AnimationSystem : public WorldSystem {
 public:
+    ~AnimationSystem() override;
     int order() const override { return 20; }
     void afterUpdate(float dt) override;
 
-    // Called by Animator::Awake; animators are advanced in the order they woke.
+    // Called by Animator::Awake: its playback moves into the block.
     void add(Animator& animator);
-    // Called by Animator::OnDestroy: it is not advanced again.
+    // Called by Animator::OnDestroy: its playback moves back into it and is not advanced again.
     void remove(Animator& animator);
     // The controller at an asset path, parsed once; null (logged once) when missing or not JSON.
     std::shared_ptr<const AnimatorController> controller(const std::string& path);
@@ -29,8 +35,9 @@ public:
     bool warnOnce(const std::string& key, const std::string& line);
 
 private:
-    std::vector<Animator*> animators_;  // null where one was destroyed, until the next afterUpdate
-    bool anyRemoved_ = false;
+    void release(AnimatorPlayback& slot);
+    std::deque<AnimatorPlayback> slots_;  // stays where it is while others come and go
+    std::vector<AnimatorPlayback*> free_;
     std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
     std::set<std::string> warned_;
 };

@@ -14,20 +14,90 @@ ENG_REGISTER_COMPONENT(Animator);
 using Transition = AnimatorController::Transition;
 using Mode = AnimatorController::ConditionMode;
 
+namespace {
+
+const AnimatorController::State* stateAt(const AnimatorPlayback& p, int index) {
+    if (!p.data || index < 0 || static_cast<size_t>(index) >= p.data->states().size()) return nullptr;
+    return &p.data->states()[static_cast<size_t>(index)];
+}
+
+float clipTime(const AnimatorPlayback& p, int state, float normalized) {
+    const auto* s = stateAt(p, state);
+    if (!s) return 0.0f;
+    float t = s->loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
+    return t * s->length;
+}
+
+bool exitReached(const AnimatorPlayback& p, const Transition& t, float before, float now) {
+    if (!t.hasExitTime) return true;
+    const auto* s = stateAt(p, p.state);
+    float e = t.exitTime;
+    // A looping state passes a fractional exit point once per loop.
+    if (s && s->loop && e > 0.0f && e < 1.0f) return std::floor(now - e) > std::floor(before - e);
+    return now >= e;
+}
+
+bool conditionsHold(const Transition& t, const std::vector<double>& values) {
+    for (const auto& c : t.conditions) {
+        double v = values[static_cast<size_t>(c.parameter)];
+        bool ok = false;
+        switch (c.mode) {
+            case Mode::True: ok = v != 0.0; break;
+            case Mode::False: ok = v == 0.0; break;
+            case Mode::Greater: ok = v > c.threshold; break;
+            case Mode::Less: ok = v < c.threshold; break;
+            case Mode::Equals: ok = v == c.threshold; break;
+            case Mode::NotEquals: ok = v != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void fire(AnimatorPlayback& p, const Transition& t, std::vector<double>& values) {
+    for (const auto& c : t.conditions) {
+        if (p.data->parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorController::ParameterKind::Trigger)
+            values[static_cast<size_t>(c.parameter)] = 0.0;
+    }
+    if (t.duration > 0.0f) {
+        p.previous = p.state;
+        p.previousTime = p.time;
+        p.blendElapsed = 0.0f;
+        p.blendDuration = t.duration;
+    } else {
+        p.previous = -1;
+    }
+    p.state = t.target;
+    p.settled = false;
+    p.time = t.offset;
+}
+
+}  // namespace
+
 void Animator::Describe(TypeBuilder<Animator>& b) {
-    b.field("controller", &Animator::controller_).field("speed", &Animator::speed);
+    b.field("controller", &Animator::controller_).field("speed", &Animator::speedField_);
+}
+
+void Animator::setSpeed(float speed) {
+    speedField_ = speed;
+    hot_->speed = speed;
 }
 
 void Animator::setController(const std::string& path) {
-    if (loaded_ && path == controller_) return;
+    if (hot_->loaded && path == controller_) return;
     controller_ = path;
-    loaded_ = false;
+    hot_->loaded = false;
 }
 
 void Animator::Awake() {
+    hot_->speed = speedField_;
     world().system<AnimationSystem>().add(*this);
     ensureLoaded();
 }
+
+void Animator::OnEnable() { hot_->active = true; }
+
+void Animator::OnDisable() { hot_->active = false; }
 
 void Animator::OnDestroy() {
     if (AnimationSystem* system = world().findSystem<AnimationSystem>()) system->remove(*this);
@@ -36,24 +106,26 @@ void Animator::OnDestroy() {
 // ---------------------------------------------------------------- loading and diagnostics
 
 // The path is read from scene files before Awake or given with setController, which clears
-// loaded_: nothing needs to compare paths per frame.
+// the loaded flag: nothing needs to compare paths per frame.
 void Animator::ensureLoaded() const {
-    if (loaded_) return;
-    loaded_ = true;
-    data_ = controller_.empty() ? nullptr : world().system<AnimationSystem>().controller(controller_);
+    AnimatorPlayback& p = *hot_;
+    if (p.loaded) return;
+    p.loaded = true;
+    owned_ = controller_.empty() ? nullptr : world().system<AnimationSystem>().controller(controller_);
+    p.data = owned_.get();
     values_.clear();
-    if (data_) {
-        for (const auto& p : data_->parameters()) values_.push_back(p.defaultValue);
+    if (p.data) {
+        for (const auto& param : p.data->parameters()) values_.push_back(param.defaultValue);
     }
-    state_ = data_ ? data_->defaultState() : -1;
-    settled_ = false;
-    time_ = 0.0f;
-    previous_ = -1;
+    p.state = p.data ? p.data->defaultState() : -1;
+    p.settled = false;
+    p.time = 0.0f;
+    p.previous = -1;
 }
 
 const AnimatorController* Animator::controllerData() const {
     ensureLoaded();
-    return data_.get();
+    return hot_->data;
 }
 
 void Animator::warn(const std::string& key, const std::string& line) const {
@@ -62,7 +134,7 @@ void Animator::warn(const std::string& key, const std::string& line) const {
 
 bool Animator::usable() const {
     ensureLoaded();
-    if (data_) return true;
+    if (hot_->data) return true;
     warn("no controller", "Animator on '" + entity().name() + "' has no usable controller ('" + controller_ +
                               "'): its parameters and states are ignored");
     return false;
@@ -70,13 +142,14 @@ bool Animator::usable() const {
 
 int Animator::parameterFor(const std::string& name, Kind kind, bool writing) const {
     if (!usable()) return -1;
-    int index = data_->findParameter(name);
+    const AnimatorController& data = *hot_->data;
+    int index = data.findParameter(name);
     if (index < 0) {
         warn("parameter " + name, "animation controller '" + controller_ + "' has no parameter '" + name + "' (" +
                                       (writing ? "set" : "read") + " on '" + entity().name() + "', ignored)");
         return -1;
     }
-    Kind actual = data_->parameters()[static_cast<size_t>(index)].kind;
+    Kind actual = data.parameters()[static_cast<size_t>(index)].kind;
     if (actual != kind) {
         warn("kind " + name + " " + parameterKindName(kind),
              "parameter '" + name + "' of '" + controller_ + "' is a " + parameterKindName(actual) + ", not a " +
@@ -135,183 +208,137 @@ int Animator::getInteger(const std::string& name) const {
 
 bool Animator::hasParameter(const std::string& name) const {
     ensureLoaded();
-    return data_ && data_->findParameter(name) >= 0;
+    return hot_->data && hot_->data->findParameter(name) >= 0;
 }
 
 bool Animator::hasState(const std::string& name) const {
     ensureLoaded();
-    return data_ && data_->findState(name) >= 0;
+    return hot_->data && hot_->data->findState(name) >= 0;
 }
 
 // ---------------------------------------------------------------- states
 
-const AnimatorController::State* Animator::stateAt(int index) const {
-    if (!data_ || index < 0 || static_cast<size_t>(index) >= data_->states().size()) return nullptr;
-    return &data_->states()[static_cast<size_t>(index)];
-}
-
 void Animator::play(const std::string& stateName, float normalizedTime) {
     if (!usable()) return;
-    int index = data_->findState(stateName);
+    AnimatorPlayback& p = *hot_;
+    int index = p.data->findState(stateName);
     if (index < 0) {
         warn("state " + stateName, "animation controller '" + controller_ + "' has no state '" + stateName +
                                        "' (play on '" + entity().name() + "' ignored)");
         return;
     }
-    state_ = index;
-    settled_ = false;
-    time_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
-    previous_ = -1;
+    p.state = index;
+    p.settled = false;
+    p.time = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+    p.previous = -1;
 }
 
 std::string Animator::currentStateName() const {
     ensureLoaded();
-    const auto* s = stateAt(state_);
+    const auto* s = stateAt(*hot_, hot_->state);
     return s ? s->name : std::string();
 }
 
 bool Animator::isInState(const std::string& stateName) const {
     ensureLoaded();
-    const auto* s = stateAt(state_);
+    const auto* s = stateAt(*hot_, hot_->state);
     return s && s->name == stateName;
 }
 
 std::string Animator::currentClipName(int layer) const {
     ensureLoaded();
-    const auto* s = stateAt(state_);
+    const auto* s = stateAt(*hot_, hot_->state);
     return s && layer == 0 ? s->clip : std::string();
 }
 
 float Animator::normalizedTime() const {
     ensureLoaded();
-    return state_ >= 0 ? time_ : 0.0f;
+    return hot_->state >= 0 ? hot_->time : 0.0f;
 }
 
 float Animator::currentClipLength() const {
     ensureLoaded();
-    const auto* s = stateAt(state_);
+    const auto* s = stateAt(*hot_, hot_->state);
     return s ? s->length : 0.0f;
-}
-
-float Animator::clipTime(int state, float normalized) const {
-    const auto* s = stateAt(state);
-    if (!s) return 0.0f;
-    float t = s->loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
-    return t * s->length;
 }
 
 float Animator::poseTime() const {
     ensureLoaded();
-    return clipTime(state_, time_);
+    return clipTime(*hot_, hot_->state, hot_->time);
 }
 
 bool Animator::isInTransition() const {
     ensureLoaded();
-    return previous_ >= 0;
+    return hot_->previous >= 0;
 }
 
 std::string Animator::previousStateName() const {
     ensureLoaded();
-    const auto* s = stateAt(previous_);
+    const auto* s = stateAt(*hot_, hot_->previous);
     return s ? s->name : std::string();
 }
 
 std::string Animator::previousClipName() const {
     ensureLoaded();
-    const auto* s = stateAt(previous_);
+    const auto* s = stateAt(*hot_, hot_->previous);
     return s ? s->clip : std::string();
 }
 
 float Animator::previousPoseTime() const {
     ensureLoaded();
-    return clipTime(previous_, previousTime_);
+    return clipTime(*hot_, hot_->previous, hot_->previousTime);
 }
 
 float Animator::blendWeight() const {
     ensureLoaded();
-    if (previous_ < 0 || blendDuration_ <= 0.0f) return 1.0f;
-    return std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f);
+    const AnimatorPlayback& p = *hot_;
+    if (p.previous < 0 || p.blendDuration <= 0.0f) return 1.0f;
+    return std::clamp(p.blendElapsed / p.blendDuration, 0.0f, 1.0f);
 }
 
 // ---------------------------------------------------------------- the frame
 
-bool Animator::exitReached(const Transition& t, float before, float now) const {
-    if (!t.hasExitTime) return true;
-    const auto* s = stateAt(state_);
-    float e = t.exitTime;
-    // A looping state passes a fractional exit point once per loop.
-    if (s && s->loop && e > 0.0f && e < 1.0f) return std::floor(now - e) > std::floor(before - e);
-    return now >= e;
-}
-
-bool Animator::conditionsHold(const Transition& t) const {
-    for (const auto& c : t.conditions) {
-        double v = values_[static_cast<size_t>(c.parameter)];
-        bool ok = false;
-        switch (c.mode) {
-            case Mode::True: ok = v != 0.0; break;
-            case Mode::False: ok = v == 0.0; break;
-            case Mode::Greater: ok = v > c.threshold; break;
-            case Mode::Less: ok = v < c.threshold; break;
-            case Mode::Equals: ok = v == c.threshold; break;
-            case Mode::NotEquals: ok = v != c.threshold; break;
-        }
-        if (!ok) return false;
-    }
-    return true;
-}
-
-void Animator::fire(const Transition& t) {
-    for (const auto& c : t.conditions) {
-        if (data_->parameters()[static_cast<size_t>(c.parameter)].kind == Kind::Trigger)
-            values_[static_cast<size_t>(c.parameter)] = 0.0;
-    }
-    if (t.duration > 0.0f) {
-        previous_ = state_;
-        previousTime_ = time_;
-        blendElapsed_ = 0.0f;
-        blendDuration_ = t.duration;
-    } else {
-        previous_ = -1;
-    }
-    state_ = t.target;
-    settled_ = false;
-    time_ = t.offset;
-}
-
-void Animator::advance(float dt) {
-    ensureLoaded();
-    const auto* s = stateAt(state_);
+// Reads only the playback while the state is settled (most members of a running crowd); the
+// animator itself (its parameters) is looked at only when a transition may fire.
+void Animator::advance(AnimatorPlayback& p, float dt) {
+    if (!p.loaded) p.owner->ensureLoaded();  // a controller set since the last frame
+    const auto* s = stateAt(p, p.state);
     if (!s) return;
-    const float step = dt * speed;
-    const float before = time_;
-    time_ += step * s->speed / s->length;
-    if (const auto* p = stateAt(previous_)) {
-        previousTime_ += step * p->speed / p->length;
-        blendElapsed_ += std::fabs(step);
-        if (blendElapsed_ < blendDuration_) return;  // no new transition during a blend
-        previous_ = -1;
+    const float step = dt * p.speed;
+    const float before = p.time;
+    p.time += step * s->speed / s->length;
+    if (const auto* previous = stateAt(p, p.previous)) {
+        p.previousTime += step * previous->speed / previous->length;
+        p.blendElapsed += std::fabs(step);
+        if (p.blendElapsed < p.blendDuration) return;  // no new transition during a blend
+        p.previous = -1;
     }
     // Nothing can fire until a parameter or the state changes, unless a transition waits for
-    // an exit time: most members of a running crowd skip the checks.
-    if (settled_) return;
+    // an exit time.
+    if (p.settled) return;
+    checkTransitions(p, before);
+}
+
+void Animator::checkTransitions(AnimatorPlayback& p, float before) {
+    std::vector<double>& values = p.owner->values_;
+    const auto* s = stateAt(p, p.state);
     bool waitsForTime = false;
-    for (const auto& t : data_->anyStateTransitions()) {
-        if (t.target == state_ && !t.canTransitionToSelf) continue;
+    for (const auto& t : p.data->anyStateTransitions()) {
+        if (t.target == p.state && !t.canTransitionToSelf) continue;
         waitsForTime = waitsForTime || t.hasExitTime;
-        if (exitReached(t, before, time_) && conditionsHold(t)) {
-            fire(t);
+        if (exitReached(p, t, before, p.time) && conditionsHold(t, values)) {
+            fire(p, t, values);
             return;
         }
     }
     for (const auto& t : s->transitions) {
         waitsForTime = waitsForTime || t.hasExitTime;
-        if (exitReached(t, before, time_) && conditionsHold(t)) {
-            fire(t);
+        if (exitReached(p, t, before, p.time) && conditionsHold(t, values)) {
+            fire(p, t, values);
             return;
         }
     }
-    settled_ = !waitsForTime;
+    p.settled = !waitsForTime;
 }
 
 }  // namespace eng

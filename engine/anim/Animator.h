@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorPlayback.h"
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -63,22 +64,14 @@ namespace eng {
 //   line per controller and name and are otherwise ignored; getters then answer false/0.
 class Animator : public Component {
 public:
-    float speed = 1.0f;  // playback speed multiplier (0 freezes the pose)
-
-private:
-    // What every frame's advance reads sits first, next to the field above, so a crowd's
-    // animators cost few cache lines each. Loaded lazily (a controller set after Awake, or read
-    // before the first frame, still counts).
-    mutable std::shared_ptr<const AnimatorController> data_;
-    mutable bool loaded_ = false;  // data_ and the state belong to controller_; cleared when it is set
-    mutable bool settled_ = false;  // no transition can fire until a parameter or the state changes
-    mutable int state_ = -1;
-    mutable float time_ = 0.0f;  // normalized time of the current state
-    mutable int previous_ = -1;  // source state of a running blend
-
-public:
     static void Describe(TypeBuilder<Animator>& b);
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Playback speed multiplier (0 freezes the pose).
+    float speed() const { return speedField_; }
+    void setSpeed(float speed);
 
     // Asset path, e.g. "Animators/Stackman". A new path resets state and parameters.
     const std::string& controller() const { return controller_; }
@@ -117,41 +110,29 @@ public:
     // The loaded controller (null when the path is empty or the asset is missing).
     const AnimatorController* controllerData() const;
 
-    // One frame of playback and transition checks (called by AnimationSystem).
-    void advance(float dt);
-    // Memory hints for AnimationSystem's loop: this animator's fields, then what they point at.
-    void prefetchSelf() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-    }
-    void prefetchReferenced() const {
-        __builtin_prefetch(&entity());
-        __builtin_prefetch(data_.get());
-    }
+    // One frame of playback and transition checks of an awake animator (called by AnimationSystem).
+    static void advance(AnimatorPlayback& playback, float dt);
 
 private:
     using Kind = AnimatorController::ParameterKind;
-    const AnimatorController::State* stateAt(int index) const;
     void ensureLoaded() const;
     bool usable() const;  // loaded with a controller; logs once when not
     int parameterFor(const std::string& name, Kind kind, bool writing) const;
     void warn(const std::string& key, const std::string& line) const;
-    float clipTime(int state, float normalized) const;
-    bool exitReached(const AnimatorController::Transition& t, float before, float now) const;
-    bool conditionsHold(const AnimatorController::Transition& t) const;
-    void fire(const AnimatorController::Transition& t);
-
-    friend class AnimationSystem;
-    size_t systemIndex_ = 0;  // place in AnimationSystem's list
-    std::string controller_;
-    mutable std::vector<double> values_;  // per parameter; ints exact, bools and triggers 0/1
     void setValue(int i, double v) {
         values_[static_cast<size_t>(i)] = v;
-        settled_ = false;
+        hot_->settled = false;
     }
-    mutable float previousTime_ = 0.0f;
-    mutable float blendElapsed_ = 0.0f;
-    mutable float blendDuration_ = 0.0f;
+    // Transitions, once a playback's parameters may let one fire.
+    static void checkTransitions(AnimatorPlayback& p, float before);
+
+    friend class AnimationSystem;
+    std::string controller_;
+    float speedField_ = 1.0f;  // "speed" as the scene gives it; the playback keeps a copy
+    mutable std::shared_ptr<const AnimatorController> owned_;  // keeps hot_->data alive
+    mutable std::vector<double> values_;  // per parameter; ints exact, bools and triggers 0/1
+    AnimatorPlayback own_;                // the playback while not awake with the system
+    AnimatorPlayback* hot_ = &own_;       // own_, or this animator's slot in AnimationSystem
 };
 
 }  // namespace eng

@@ -23,9 +23,11 @@ bool Assets::safePath(const std::string& path) {
 
 bool Assets::exists(const std::string& path) const {
     if (!safePath(path)) return false;
-    if (cache_.count(path)) return true;
+    if (cache_.count(path) || present_.count(path)) return true;
     struct stat st {};
-    return ::stat(fileFor(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(fileFor(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    present_.insert(path);  // a member's template reference is checked at every spawn
+    return true;
 }
 
 bool Assets::readText(const std::string& relativeFile, std::string& out, std::string* error) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ private:
     std::string root_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> cache_;
     std::map<std::string, std::string> failures_;
+    mutable std::set<std::string> present_;  // found on disk once: the content folder does not shrink during play
 };
 
 }  // namespace eng

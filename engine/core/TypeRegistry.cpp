@@ -15,8 +15,8 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 const TypeInfo* TypeRegistry::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    auto it = lookUp_.find(name);
+    return it == lookUp_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {

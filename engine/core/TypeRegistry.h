@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -94,6 +95,7 @@ public:
         TypeBuilder<T> builder(*info);
         T::Describe(builder);
         byType_[info->type] = info.get();
+        lookUp_[name] = info.get();
         byName_[name] = std::move(info);
         return true;
     }
@@ -102,8 +104,10 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
-    std::map<std::type_index, const TypeInfo*> byType_;
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;  // in name order
+    // Hashed look-ups: every spawned entity asks for each of its components' types.
+    std::unordered_map<std::string, const TypeInfo*> lookUp_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 }  // namespace eng

@@ -215,6 +215,7 @@ void TriggerSpace::insertLeaf(Id id) {
     if (e.leaf) return;
     btDbvt& tree = e.trigger ? *triggerTree_ : *solidTree_;
     e.leaf = tree.insert(volumeOf(e.geometry), reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    ++(e.trigger ? triggerInserts_ : solidInserts_);
     ++treeGeneration_;  // every mover's list of nearby resting volumes may now miss this one
 }
 
@@ -433,9 +434,17 @@ void TriggerSpace::step() {
     free_.insert(free_.end(), freeAfterStep_.begin(), freeAfterStep_.end());
     freeAfterStep_.clear();
     if (treesChanged) {
-        triggerTree_->optimizeTopDown();
-        solidTree_->optimizeTopDown();
+        rebalance(*triggerTree_, triggerInserts_);
+        rebalance(*solidTree_, solidInserts_);
     }
+}
+
+// A tree is rebuilt once the leaves inserted since its last rebuild reach a quarter of it: a
+// few members coming to rest each step cost no rebuild of every resting volume.
+void TriggerSpace::rebalance(btDbvt& tree, size_t& inserts) {
+    if (inserts == 0 || inserts * 4 < static_cast<size_t>(tree.m_leaves)) return;
+    tree.optimizeTopDown();
+    inserts = 0;
 }
 
 bool TriggerSpace::overlapping(Id a, Id b) const {

@@ -123,6 +123,7 @@ private:
     bool acceptShape(Id id, const WorldShape& shape);
     void markDirty(Id id);
     void insertLeaf(Id id);
+    static void rebalance(btDbvt& tree, size_t& inserts);
     void removeLeaf(Id id);
     std::vector<Pair> endPairsOf(Id id);
     void queryResting(Id id);
@@ -154,6 +155,8 @@ private:
     std::unique_ptr<QueryScratch> scratch_;
     uint32_t layerMask_[kLayerCount];
     size_t liveCount_ = 0;
+    size_t triggerInserts_ = 0;  // leaves inserted since each tree was last rebuilt
+    size_t solidInserts_ = 0;
 };
 
 }  // namespace eng

@@ -12,6 +12,13 @@ namespace {
 
 using nlohmann::json;
 
+// The member `key` of a JSON object, or null: one look-up where contains() and [] make two
+// (a crowd spawning hundreds of members reads every template key once per member).
+const json* member(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() ? &*found : nullptr;
+}
+
 // The entity's "name" when it is a string (a name of another type is reported by readHeader).
 std::string nameOf(const json& desc, const char* fallback) {
     const auto found = desc.find("name");
@@ -27,56 +34,56 @@ struct Builder {
     void readTransform(const json& desc, Entity& e) {
         std::string err;
         glm::vec3 v;
-        ctx.fieldName = "position";
-        if (desc.contains("position")) {
-            if (readFloats(desc["position"], &v.x, 3, err)) e.transform().setLocalPosition(v);
+        if (const json* j = member(desc, "position")) {
+            ctx.fieldName = "position";
+            if (readFloats(*j, &v.x, 3, err)) e.transform().setLocalPosition(v);
             else ctx.error(err);
         }
-        ctx.fieldName = "rotation";
-        if (desc.contains("rotation")) {
-            if (readFloats(desc["rotation"], &v.x, 3, err)) e.transform().setLocalEulerAngles(v);
+        if (const json* j = member(desc, "rotation")) {
+            ctx.fieldName = "rotation";
+            if (readFloats(*j, &v.x, 3, err)) e.transform().setLocalEulerAngles(v);
             else ctx.error(err);
         }
-        ctx.fieldName = "scale";
-        if (desc.contains("scale")) {
-            if (readFloats(desc["scale"], &v.x, 3, err)) e.transform().setLocalScale(v);
+        if (const json* j = member(desc, "scale")) {
+            ctx.fieldName = "scale";
+            if (readFloats(*j, &v.x, 3, err)) e.transform().setLocalScale(v);
             else ctx.error(err);
         }
         ctx.fieldName.clear();
     }
 
     void readHeader(const json& desc, Entity& e) {
-        if (desc.contains("name")) {
-            if (desc["name"].is_string()) e.setName(desc["name"].get<std::string>());
+        if (const json* name = member(desc, "name")) {
+            if (name->is_string()) e.setName(name->get<std::string>());
             else ctx.fieldName = "name", ctx.error("expected a string"), ctx.fieldName.clear();
         }
         ctx.entityName = e.name();
-        if (desc.contains("tag")) {
-            if (desc["tag"].is_string()) e.setTag(desc["tag"].get<std::string>());
+        if (const json* tag = member(desc, "tag")) {
+            if (tag->is_string()) e.setTag(tag->get<std::string>());
             else ctx.fieldName = "tag", ctx.error("expected a string"), ctx.fieldName.clear();
         }
-        if (desc.contains("active")) {
-            if (desc["active"].is_boolean()) {
+        if (const json* active = member(desc, "active")) {
+            if (active->is_boolean()) {
                 // No component is awake yet, so no callbacks are due here.
-                e.setActive(desc["active"].get<bool>());
+                e.setActive(active->get<bool>());
             } else {
                 ctx.fieldName = "active";
                 ctx.error("expected true or false");
                 ctx.fieldName.clear();
             }
         }
-        if (desc.contains("dontDestroyOnLoad")) {
-            if (!desc["dontDestroyOnLoad"].is_boolean()) {
+        if (const json* keep = member(desc, "dontDestroyOnLoad")) {
+            if (!keep->is_boolean()) {
                 ctx.fieldName = "dontDestroyOnLoad";
                 ctx.error("expected true or false");
                 ctx.fieldName.clear();
-            } else if (desc["dontDestroyOnLoad"].get<bool>()) {
+            } else if (keep->get<bool>()) {
                 e.dontDestroyOnLoad();
             }
         }
         readTransform(desc, e);
-        if (desc.contains("id")) {
-            if (desc["id"].is_string()) ctx.localIds[desc["id"].get<std::string>()] = &e;
+        if (const json* id = member(desc, "id")) {
+            if (id->is_string()) ctx.localIds[id->get<std::string>()] = &e;
             else ctx.fieldName = "id", ctx.error("expected a string"), ctx.fieldName.clear();
         }
     }
@@ -94,9 +101,9 @@ struct Builder {
             if (!f->read(c, it.value(), ctx, err)) ctx.error(err);
         }
         ctx.fieldName.clear();
-        if (desc.contains("enabled")) {
-            if (desc["enabled"].is_boolean()) {
-                c.setEnabled(desc["enabled"].get<bool>());
+        if (const json* enabled = member(desc, "enabled")) {
+            if (enabled->is_boolean()) {
+                c.setEnabled(enabled->get<bool>());
             } else {
                 ctx.fieldName = info.name + ".enabled";
                 ctx.error("expected true or false");
@@ -109,19 +116,21 @@ struct Builder {
     // and unknown types are errors, and the entry is skipped.
     template <class OnEntry>
     void forEachComponentEntry(const json& desc, OnEntry onEntry) {
-        if (!desc.contains("components")) return;
-        if (!desc["components"].is_array()) {
+        const json* components = member(desc, "components");
+        if (!components) return;
+        if (!components->is_array()) {
             ctx.fieldName = "components";
             ctx.error("expected a list");
             ctx.fieldName.clear();
             return;
         }
-        for (const auto& cs : desc["components"]) {
-            if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
+        for (const auto& cs : *components) {
+            const json* typeName = cs.is_object() ? member(cs, "type") : nullptr;
+            if (!typeName || !typeName->is_string()) {
                 ctx.error("a component entry needs a \"type\"");
                 continue;
             }
-            std::string type = cs["type"].get<std::string>();
+            const std::string& type = typeName->get_ref<const std::string&>();
             const TypeInfo* info = TypeRegistry::instance().find(type);
             if (!info) {
                 ctx.error("unknown component type '" + type + "'");
@@ -167,7 +176,8 @@ struct Builder {
         static const char* known[] = {"id", "name", "tag", "active", "position", "rotation", "scale",
                                       "dontDestroyOnLoad", "components", "children", "template"};
         std::string savedName = ctx.entityName;
-        ctx.entityName = nameOf(desc, desc.contains("template") ? "" : "Entity");
+        const bool fromTemplate = member(desc, "template") != nullptr;
+        ctx.entityName = nameOf(desc, fromTemplate ? "" : "Entity");
         for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
@@ -178,7 +188,7 @@ struct Builder {
             }
         }
         Entity* e = nullptr;
-        if (desc.contains("template")) {
+        if (fromTemplate) {
             e = buildTemplateInstance(desc, parent);
         } else {
             e = world.createEntity(nameOf(desc, "Entity"), parent);
@@ -193,14 +203,15 @@ struct Builder {
     }
 
     void buildChildren(const json& desc, Entity& e) {
-        if (!desc.contains("children")) return;
-        if (!desc["children"].is_array()) {
+        const json* children = member(desc, "children");
+        if (!children) return;
+        if (!children->is_array()) {
             ctx.fieldName = "children";
             ctx.error("expected a list");
             ctx.fieldName.clear();
             return;
         }
-        for (const auto& ch : desc["children"]) build(ch, &e.transform());
+        for (const auto& ch : *children) build(ch, &e.transform());
     }
 
     Entity* buildTemplateInstance(const json& desc, Transform* parent) {

@@ -124,7 +124,7 @@ void PlayerMovement::driveHoldToRun(eng::Transform& leader, bool touching) {
         setSnakeMovementEnabled(true);
         forEachMember([](eng::Entity& member, PlacementBehaviour& placement) {
             placement.SetAnimToRun();
-            if (auto* animator = member.getComponent<eng::Animator>()) animator->speed = 1.0f;
+            if (auto* animator = member.getComponent<eng::Animator>()) animator->setSpeed(1.0f);
         });
         moveForward(leader, 1.0f);
         steer(leader, tunedSwerveSpeed());
@@ -137,7 +137,7 @@ void PlayerMovement::driveHoldToRun(eng::Transform& leader, bool touching) {
         auto* animator = member.getComponent<eng::Animator>();
         if (animator && animator->isInState(Anim::SneakState)) {
             eng::log("HIDINGGGGGGGGGGGG");
-            animator->speed = 0.0f;
+            animator->setSpeed(0.0f);
         }
     });
 }

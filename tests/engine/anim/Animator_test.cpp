@@ -253,7 +253,7 @@ TEST_F(AnimatorTest, PlayJumpsByNameAndUnknownNamesLogOnce) {
 
 TEST_F(AnimatorTest, PlaybackSpeedScalesTimeAndZeroFreezesIt) {
     Animator* a = spawn();
-    a->speed = 2.0f;
+    a->setSpeed(2.0f);
     content.steps(2, kDt);
     EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f);  // 0.25 s x 2 on a 1 s clip
 
@@ -262,7 +262,7 @@ TEST_F(AnimatorTest, PlaybackSpeedScalesTimeAndZeroFreezesIt) {
     content.steps(1, kDt);
     EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f);
 
-    a->speed = 0.0f;
+    a->setSpeed(0.0f);
     a->play("Attack");
     content.steps(10, kDt);
     EXPECT_EQ(a->currentStateName(), "Attack") << "a frozen clip never reaches its exit time";
@@ -332,6 +332,27 @@ TEST_F(AnimatorTest, OnlyActiveEnabledAnimatorsAdvance) {
     EXPECT_FLOAT_EQ(on->normalizedTime(), 0.25f);
     EXPECT_FLOAT_EQ(off->normalizedTime(), 0.0f);
     EXPECT_FLOAT_EQ(hidden->normalizedTime(), 0.0f);
+}
+
+// The system keeps awake animators' playback in reused slots: state must follow its animator
+// through pauses, deaths of others and newcomers taking their place.
+TEST_F(AnimatorTest, AnimatorsComingAndGoingKeepTheirOwnPlayback) {
+    Animator* paused = spawn();
+    Entity* dying = &spawn()->entity();
+    Animator* running = spawn();
+    running->setSpeed(2.0f);
+    content.steps(1, kDt);
+    paused->setEnabled(false);
+    content.world().destroy(dying);
+    content.steps(2, kDt);
+    Animator* newcomer = spawn();
+    paused->setEnabled(true);
+    newcomer->setBool("Run", true);
+    content.steps(1, kDt);
+    EXPECT_FLOAT_EQ(paused->normalizedTime(), 0.25f) << "two steps lost while disabled";
+    EXPECT_FLOAT_EQ(running->normalizedTime(), 1.0f);
+    EXPECT_EQ(newcomer->currentStateName(), "Run");
+    EXPECT_EQ(paused->currentStateName(), "Idle");
 }
 
 TEST_F(AnimatorTest, MissingControllerLogsOnceAndAnswersSafely) {

@@ -272,7 +272,7 @@ TEST_F(HoldToRunTest, LiftingTheFingerStopsTheWholeCrowd) {
 TEST_F(HoldToRunTest, TouchingRunsTheCrowdAtFullAnimationSpeed) {
     lift();
     frames(2);
-    animatorOf(1).speed = 0.0f;
+    animatorOf(1).setSpeed(0.0f);
     touch(eng::TouchPhase::Stationary);
     const float zBefore = positionOf(0).z;
     frames(1);
@@ -280,7 +280,7 @@ TEST_F(HoldToRunTest, TouchingRunsTheCrowdAtFullAnimationSpeed) {
     EXPECT_TRUE(chain().enabled());
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(animatorOf(i).getBool(Anim::Run)) << i;
-        EXPECT_FLOAT_EQ(animatorOf(i).speed, 1.0f) << i;
+        EXPECT_FLOAT_EQ(animatorOf(i).speed(), 1.0f) << i;
     }
 }
 
@@ -291,12 +291,12 @@ TEST_F(HoldToRunTest, SneakingMembersFreezeWhileTheFingerIsLifted) {
     ASSERT_TRUE(animatorOf(1).isInState(Anim::SneakState));
     lift();
     frames(1);
-    EXPECT_FLOAT_EQ(animatorOf(1).speed, 0.0f);
-    EXPECT_FLOAT_EQ(animatorOf(0).speed, 1.0f) << "members that are not sneaking keep moving";
+    EXPECT_FLOAT_EQ(animatorOf(1).speed(), 0.0f);
+    EXPECT_FLOAT_EQ(animatorOf(0).speed(), 1.0f) << "members that are not sneaking keep moving";
     EXPECT_EQ(logCount("HIDINGGGGGGGGGGGG"), 1);
     touch(eng::TouchPhase::Stationary);
     frames(1);
-    EXPECT_FLOAT_EQ(animatorOf(1).speed, 1.0f);
+    EXPECT_FLOAT_EQ(animatorOf(1).speed(), 1.0f);
 }
 
 // ---- Level-end driving ----
