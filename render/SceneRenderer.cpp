@@ -69,8 +69,8 @@ bool SceneRenderer::init(GlLoader loader, const RendererOptions& options, std::s
         if (!readable(file)) continue;
         if (font_.loadFile(file, fontError)) break;
     }
-    // Glyphs are baked as texts first use them: baking the whole game font up front would cost
-    // the first frame about a hundred milliseconds.
+    // Glyphs come from the atlas the build baked beside the game font; others (the system font's,
+    // the web page's) are baked as texts first use them, not all up front.
     if (!font_.loaded()) eng::log("renderer: " + fontError + "; texts are not shown");
     return true;
 }

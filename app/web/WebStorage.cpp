@@ -32,7 +32,7 @@ nlohmann::json documents(const std::string& dataDir) {
     if (DIR* dir = ::opendir(dataDir.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
-            if (!eng::FileStore::IsValidName(name) || endsWith(name, ".bak") || endsWith(name, ".tmp")) continue;
+            if (!eng::FileStore::isValidName(name) || endsWith(name, ".bak") || endsWith(name, ".tmp")) continue;
             names.push_back(name);
         }
         ::closedir(dir);
@@ -41,10 +41,10 @@ nlohmann::json documents(const std::string& dataDir) {
     nlohmann::json out = nlohmann::json::object();
     const eng::FileStore store(dataDir);
     for (const std::string& name : names) {
-        const auto payload = store.Read(name);
+        const auto payload = store.read(name);
         if (!payload) continue;
         nlohmann::json parsed;
-        out[name] = eng::ParseJson(*payload, parsed) ? std::move(parsed) : nlohmann::json(*payload);
+        out[name] = eng::parseJson(*payload, parsed) ? std::move(parsed) : nlohmann::json(*payload);
     }
     return out;
 }

@@ -61,7 +61,7 @@ const nlohmann::json* Assets::json(const std::string& path, std::string* error) 
     } else {
         nlohmann::json doc;
         std::string parseError;
-        if (!ParseJson(text, doc, &parseError)) {
+        if (!parseJson(text, doc, &parseError)) {
             why = fileFor(path) + ": " + parseError;
         } else {
             auto stored = std::make_unique<nlohmann::json>(std::move(doc));

@@ -35,7 +35,7 @@ bool InputScript::load(const std::string& file, std::string& error) {
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     nlohmann::json doc;
-    if (!ParseJson(text, doc, &error)) return false;
+    if (!parseJson(text, doc, &error)) return false;
     if (!doc.is_array()) {
         error = "expected a list of events";
         return false;

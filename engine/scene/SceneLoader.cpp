@@ -299,7 +299,7 @@ bool SceneLoader::loadSceneFile(World& world, const std::string& file, std::stri
         return false;
     }
     nlohmann::json doc;
-    if (!ParseJson(read.text, doc, &error)) {
+    if (!parseJson(read.text, doc, &error)) {
         error = file + ": " + error;
         return false;
     }

@@ -17,10 +17,10 @@ namespace {
 
 constexpr std::size_t kCrcDigits = 8;
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string errnoText() { return std::strerror(errno); }
 
 // A new file's name survives power loss once its directory has been synced (not possible on the web).
-void SyncDirectoryOf(const std::string& path) {
+void syncDirectoryOf(const std::string& path) {
 #if !defined(__EMSCRIPTEN__)
     const std::size_t slash = path.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
@@ -66,7 +66,7 @@ std::vector<std::string> AppendLog::read(bool* damaged) const {
         const bool framed = ended && end >= start + kCrcDigits + 1 && bytes[start + kCrcDigits] == ' ' &&
                             parseCrcHex(std::string_view(bytes).substr(start, kCrcDigits), stored);
         std::string text = framed ? bytes.substr(start + kCrcDigits + 1, end - start - kCrcDigits - 1) : std::string();
-        if (framed && Crc32(text) == stored) {
+        if (framed && crc32(text) == stored) {
             lines.push_back(std::move(text));
         } else if (end > start) {
             ++skipped;
@@ -95,7 +95,7 @@ bool AppendLog::openForAppend() {
         std::fclose(existing);
     }
     file_ = std::fopen(path_.c_str(), "ab");
-    if (!file_) log("AppendLog: cannot open '" + path_ + "' for appending (" + ErrnoText() + ")");
+    if (!file_) log("AppendLog: cannot open '" + path_ + "' for appending (" + errnoText() + ")");
     return file_ != nullptr;
 }
 
@@ -105,11 +105,11 @@ bool AppendLog::append(const std::string& text) {
         return false;
     }
     if (!openForAppend()) return false;
-    const std::string line = std::string(torn_ ? "\n" : "") + crcHex(Crc32(text)) + " " + text + "\n";
+    const std::string line = std::string(torn_ ? "\n" : "") + crcHex(crc32(text)) + " " + text + "\n";
     // One write per line, handed over at once: what a crash of the program can tear is this line only.
     const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     if (!ok) {
-        log("AppendLog: cannot append to '" + path_ + "' (" + ErrnoText() + ")");
+        log("AppendLog: cannot append to '" + path_ + "' (" + errnoText() + ")");
         close();  // reopened next time, after whatever was torn
         torn_ = true;
         return false;
@@ -122,10 +122,10 @@ bool AppendLog::append(const std::string& text) {
 bool AppendLog::sync() {
     if (!file_ || !unsynced_) return true;
     if (::fsync(fileno(file_)) != 0) {
-        log("AppendLog: cannot sync '" + path_ + "' (" + ErrnoText() + ")");
+        log("AppendLog: cannot sync '" + path_ + "' (" + errnoText() + ")");
         return false;
     }
-    if (!entrySynced_) SyncDirectoryOf(path_);
+    if (!entrySynced_) syncDirectoryOf(path_);
     entrySynced_ = true;
     unsynced_ = false;
     notifyDurableWrite(path_);
@@ -136,7 +136,7 @@ bool AppendLog::clear() {
     close();
     std::FILE* file = std::fopen(path_.c_str(), "wb");
     if (!file) {
-        log("AppendLog: cannot empty '" + path_ + "' (" + ErrnoText() + ")");
+        log("AppendLog: cannot empty '" + path_ + "' (" + errnoText() + ")");
         return false;
     }
     const bool ok = ::fsync(fileno(file)) == 0;

@@ -18,7 +18,7 @@ std::array<std::uint32_t, 256> MakeTable() {
 
 }  // namespace
 
-std::uint32_t Crc32(std::string_view bytes) {
+std::uint32_t crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = MakeTable();
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) crc = table[(crc ^ byte) & 0xFFu] ^ (crc >> 8);

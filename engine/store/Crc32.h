@@ -7,7 +7,7 @@
 namespace eng {
 
 // CRC-32 (IEEE 802.3, the zlib/PNG polynomial) of a byte run; the stores use it to detect damaged files.
-std::uint32_t Crc32(std::string_view bytes);
+std::uint32_t crc32(std::string_view bytes);
 
 // A checksum as the stores write it: eight lower-case hex digits.
 std::string crcHex(std::uint32_t crc);

@@ -5,12 +5,12 @@
 namespace eng::DataDir {
 
 // Joins two path parts with exactly one '/' between them (an empty part yields the other one).
-std::string Join(const std::string& directory, const std::string& name);
+std::string join(const std::string& directory, const std::string& name);
 
 // Creates `path` and any missing parents; true when it exists as a directory afterwards, else `error` says why.
-bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+bool createDirectories(const std::string& path, std::string* error = nullptr);
 
 // True when `path` names an existing directory.
-bool IsDirectory(const std::string& path);
+bool isDirectory(const std::string& path);
 
 }  // namespace eng::DataDir

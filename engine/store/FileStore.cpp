@@ -28,7 +28,7 @@ struct Copy {
     std::string problem;  // when Damaged: what is wrong, phrased to follow the file name
 };
 
-bool ParseDecimal(const std::string& text, std::size_t& value) {
+bool parseDecimal(const std::string& text, std::size_t& value) {
     if (text.empty() || text.size() > 15) return false;
     value = 0;
     for (char c : text) {
@@ -38,7 +38,7 @@ bool ParseDecimal(const std::string& text, std::size_t& value) {
     return true;
 }
 
-std::vector<std::string> SplitOnSpaces(const std::string& line) {
+std::vector<std::string> splitOnSpaces(const std::string& line) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= line.size()) {
@@ -63,13 +63,13 @@ Copy Decode(const std::string& bytes) {
         copy.problem = "is corrupt (no valid header line)";
         return copy;
     }
-    const std::vector<std::string> fields = SplitOnSpaces(bytes.substr(0, newline));
+    const std::vector<std::string> fields = splitOnSpaces(bytes.substr(0, newline));
     if (fields.size() != 4 || fields[0] != kMagic || fields[1].size() < 2 || fields[1][0] != 'v') {
         copy.problem = "is corrupt (no valid header line)";
         return copy;
     }
     std::size_t version = 0;
-    if (!ParseDecimal(fields[1].substr(1), version)) {
+    if (!parseDecimal(fields[1].substr(1), version)) {
         copy.problem = "is corrupt (no valid header line)";
         return copy;
     }
@@ -79,7 +79,7 @@ Copy Decode(const std::string& bytes) {
     }
     std::uint32_t storedCrc = 0;
     std::size_t length = 0;
-    if (!parseCrcHex(fields[2], storedCrc) || !ParseDecimal(fields[3], length)) {
+    if (!parseCrcHex(fields[2], storedCrc) || !parseDecimal(fields[3], length)) {
         copy.problem = "is corrupt (no valid header line)";
         return copy;
     }
@@ -94,7 +94,7 @@ Copy Decode(const std::string& bytes) {
         return copy;
     }
     std::string payload = bytes.substr(newline + 1);
-    const std::uint32_t actualCrc = Crc32(payload);
+    const std::uint32_t actualCrc = crc32(payload);
     if (actualCrc != storedCrc) {
         copy.problem = "is corrupt (checksum mismatch: stored " + fields[2] + ", computed " + crcHex(actualCrc) + ")";
         return copy;
@@ -116,30 +116,30 @@ Copy Inspect(const std::string& path) {
     return Decode(read.text);
 }
 
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Writes `bytes` to `path` and makes them durable before returning true.
-bool WriteDurably(const std::string& path, const std::string& bytes, std::string& error) {
+bool writeDurably(const std::string& path, const std::string& bytes, std::string& error) {
     // Whatever is left at `path` (a cut write, or a FIFO that would block the open) goes first; "x" then creates anew.
     ::unlink(path.c_str());
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file) {
-        error = ErrnoText("cannot create '" + path + "'");
+        error = errnoText("cannot create '" + path + "'");
         return false;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!ok) error = ErrnoText("cannot write '" + path + "'");
+    if (!ok) error = errnoText("cannot write '" + path + "'");
     if (ok && std::fflush(file) != 0) {
         ok = false;
-        error = ErrnoText("cannot flush '" + path + "'");
+        error = errnoText("cannot flush '" + path + "'");
     }
     if (ok && ::fsync(fileno(file)) != 0) {
         ok = false;
-        error = ErrnoText("cannot sync '" + path + "'");
+        error = errnoText("cannot sync '" + path + "'");
     }
     if (std::fclose(file) != 0 && ok) {
         ok = false;
-        error = ErrnoText("cannot close '" + path + "'");
+        error = errnoText("cannot close '" + path + "'");
     }
     return ok;
 }
@@ -153,12 +153,12 @@ bool SyncDirectory(const std::string& directory, std::string& error) {
 #else
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
-        error = ErrnoText("cannot open directory '" + directory + "'");
+        error = errnoText("cannot open directory '" + directory + "'");
         return false;
     }
     // Some file systems cannot sync a directory (EINVAL); their renames are as durable as they get.
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    if (!ok) error = ErrnoText("cannot sync directory '" + directory + "'");
+    if (!ok) error = errnoText("cannot sync directory '" + directory + "'");
     ::close(fd);
     return ok;
 #endif
@@ -167,7 +167,7 @@ bool SyncDirectory(const std::string& directory, std::string& error) {
 bool RenameDurably(const std::string& from, const std::string& to, const std::string& directory,
                    std::string& error) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        error = ErrnoText("cannot rename '" + from + "' to '" + to + "'");
+        error = errnoText("cannot rename '" + from + "' to '" + to + "'");
         return false;
     }
     return SyncDirectory(directory, error);
@@ -188,9 +188,9 @@ std::optional<std::string> DirectoryProblem(const std::string& directory) {
 
 FileStore::FileStore(std::string directory) : directory_(std::move(directory)) {}
 
-std::string FileStore::PathOf(const std::string& name) const { return DataDir::Join(directory_, name); }
+std::string FileStore::pathOf(const std::string& name) const { return DataDir::join(directory_, name); }
 
-bool FileStore::IsValidName(const std::string& name) {
+bool FileStore::isValidName(const std::string& name) {
     if (name.empty() || name.size() > 120 || name.front() == '.') return false;
     for (char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -200,17 +200,17 @@ bool FileStore::IsValidName(const std::string& name) {
     return true;
 }
 
-std::string FileStore::Encode(const std::string& payload) {
-    return std::string(kMagic) + " v" + std::to_string(kFormatVersion) + " " + crcHex(Crc32(payload)) + " " +
+std::string FileStore::encode(const std::string& payload) {
+    return std::string(kMagic) + " v" + std::to_string(kFormatVersion) + " " + crcHex(crc32(payload)) + " " +
            std::to_string(payload.size()) + "\n" + payload;
 }
 
-std::optional<std::string> FileStore::Read(const std::string& name) const {
-    if (!IsValidName(name)) {
+std::optional<std::string> FileStore::read(const std::string& name) const {
+    if (!isValidName(name)) {
         log("FileStore: cannot read document '" + name + "': not a valid file name");
         return std::nullopt;
     }
-    const std::string mainPath = PathOf(name);
+    const std::string mainPath = pathOf(name);
     const std::string backupPath = mainPath + ".bak";
     if (const auto problem = DirectoryProblem(directory_)) {
         log("FileStore: data directory '" + directory_ + "' " + *problem + "; cannot read '" + mainPath + "'");
@@ -243,16 +243,16 @@ std::optional<std::string> FileStore::Read(const std::string& name) const {
     return std::nullopt;
 }
 
-bool FileStore::Write(const std::string& name, const std::string& payload) {
-    if (!IsValidName(name)) {
+bool FileStore::write(const std::string& name, const std::string& payload) {
+    if (!isValidName(name)) {
         log("FileStore: cannot write document '" + name + "': not a valid file name");
         return false;
     }
-    const std::string mainPath = PathOf(name);
+    const std::string mainPath = pathOf(name);
     const std::string backupPath = mainPath + ".bak";
     const std::string tempPath = mainPath + ".tmp";
     std::string error;
-    bool ok = DataDir::CreateDirectories(directory_, &error) && WriteDurably(tempPath, Encode(payload), error);
+    bool ok = DataDir::createDirectories(directory_, &error) && writeDurably(tempPath, encode(payload), error);
     // Only a verified current copy may replace the last good copy; a damaged one is simply overwritten below.
     if (ok && Inspect(mainPath).state == Copy::State::Intact) {
         ok = RenameDurably(mainPath, backupPath, directory_, error);

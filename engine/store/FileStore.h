@@ -19,21 +19,21 @@ public:
     explicit FileStore(std::string directory);
 
     // The payload of the newest intact copy of `name`; nullopt when there is none. Problems are logged.
-    std::optional<std::string> Read(const std::string& name) const;
+    std::optional<std::string> read(const std::string& name) const;
 
     // Durably replaces document `name` with `payload`. On failure (logged) the copies that were there stay readable.
-    bool Write(const std::string& name, const std::string& payload);
+    bool write(const std::string& name, const std::string& payload);
 
     // Path of the current copy of `name`, for diagnostics.
-    std::string PathOf(const std::string& name) const;
+    std::string pathOf(const std::string& name) const;
 
-    const std::string& Directory() const { return directory_; }
+    const std::string& directory() const { return directory_; }
 
     // Document names are plain file names: letters, digits, '_', '-' and '.', not starting with '.'.
-    static bool IsValidName(const std::string& name);
+    static bool isValidName(const std::string& name);
 
     // The bytes stored on disk for `payload` (header line plus payload).
-    static std::string Encode(const std::string& payload);
+    static std::string encode(const std::string& payload);
 
 private:
     std::string directory_;

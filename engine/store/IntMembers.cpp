@@ -7,16 +7,16 @@
 
 namespace eng::IntMembers {
 
-std::string Encode(const std::vector<std::pair<std::string, int>>& members) {
+std::string encode(const std::vector<std::pair<std::string, int>>& members) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [name, value] : members) object[name] = value;
-    return DumpJson(object);
+    return dumpJson(object);
 }
 
-bool Decode(const std::string& text, const std::string& source, std::map<std::string, int>& out) {
+bool decode(const std::string& text, const std::string& source, std::map<std::string, int>& out) {
     nlohmann::json document;
     std::string error;
-    if (!ParseJson(text, document, &error)) {
+    if (!parseJson(text, document, &error)) {
         log("'" + source + "' holds " + error + "; ignoring its contents");
         return false;
     }
@@ -27,7 +27,7 @@ bool Decode(const std::string& text, const std::string& source, std::map<std::st
     std::string skipped;
     for (const auto& [name, value] : document.items()) {
         int number = 0;
-        if (json_mapping::ReadInteger(value, number, name, error)) {
+        if (json_mapping::readInteger(value, number, name, error)) {
             out[name] = number;
         } else {
             skipped += (skipped.empty() ? "" : ", ") + name;

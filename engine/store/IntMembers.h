@@ -8,10 +8,10 @@
 namespace eng::IntMembers {
 
 // `members` as a compact JSON object, in the given order.
-std::string Encode(const std::vector<std::pair<std::string, int>>& members);
+std::string encode(const std::vector<std::pair<std::string, int>>& members);
 
 // Copies every 32-bit integer member of the JSON object `text` into `out`. Members of any other type are skipped
 // and listed in one log line naming `source`. False (logged) when `text` is not a JSON object.
-bool Decode(const std::string& text, const std::string& source, std::map<std::string, int>& out);
+bool decode(const std::string& text, const std::string& source, std::map<std::string, int>& out);
 
 }  // namespace eng::IntMembers

@@ -55,7 +55,7 @@ std::size_t FirstTooDeep(const std::string& text, int limit) {
 
 }  // namespace
 
-bool ParseJson(const std::string& text, nlohmann::json& out, std::string* error) {
+bool parseJson(const std::string& text, nlohmann::json& out, std::string* error) {
     if (const std::size_t at = FirstTooDeep(text, kMaxJsonDepth); at != std::string::npos) {
         out = nullptr;
         if (error) {
@@ -75,7 +75,7 @@ bool ParseJson(const std::string& text, nlohmann::json& out, std::string* error)
     return false;
 }
 
-std::string DumpJson(const nlohmann::ordered_json& value) {
+std::string dumpJson(const nlohmann::ordered_json& value) {
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -6,7 +6,7 @@
 //                            .field("uniqueLevels", &LevelOptions::uniqueLevels)
 //                            .field("recurringLevels", &LevelOptions::recurringLevels);
 //   std::string error;
-//   if (!mapping.FromJson(text, options, &error)) eng::log("LevelOptions: " + error);
+//   if (!mapping.fromJson(text, options, &error)) eng::log("LevelOptions: " + error);
 //
 // Fields are integers, float, double, bool, std::string, std::vector of these, nested records and lists of records
 // (register those with the record's own mapping as the third argument). Reading fills the fields present in the
@@ -34,10 +34,10 @@ constexpr int kMaxJsonDepth = 128;
 
 // Parses JSON text without exceptions; on failure (malformed, or nested deeper than kMaxJsonDepth) `error` says
 // where and why. Every JSON document the game reads goes through here.
-bool ParseJson(const std::string& text, nlohmann::json& out, std::string* error = nullptr);
+bool parseJson(const std::string& text, nlohmann::json& out, std::string* error = nullptr);
 
 // Serialises a JSON value compactly; invalid UTF-8 in strings is replaced instead of failing.
-std::string DumpJson(const nlohmann::ordered_json& value);
+std::string dumpJson(const nlohmann::ordered_json& value);
 
 namespace json_mapping {
 
@@ -46,53 +46,53 @@ struct IsVector : std::false_type {};
 template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {};
 
-inline std::string FieldLabel(const std::string& path) { return path.empty() ? "the document" : "field '" + path + "'"; }
+inline std::string fieldLabel(const std::string& path) { return path.empty() ? "the document" : "field '" + path + "'"; }
 
-inline bool Fail(const std::string& path, const std::string& expected, const nlohmann::json& found,
+inline bool fail(const std::string& path, const std::string& expected, const nlohmann::json& found,
                  std::string& error) {
-    error = FieldLabel(path) + ": expected " + expected + ", found " + found.type_name();
+    error = fieldLabel(path) + ": expected " + expected + ", found " + found.type_name();
     return false;
 }
 
-inline bool OutOfRange(const std::string& path, const nlohmann::json& found, const char* type, std::string& error) {
-    error = FieldLabel(path) + ": " + found.dump() + " is out of range for " + type;
+inline bool outOfRange(const std::string& path, const nlohmann::json& found, const char* type, std::string& error) {
+    error = fieldLabel(path) + ": " + found.dump() + " is out of range for " + type;
     return false;
 }
 
 template <class V>
-bool ReadInteger(const nlohmann::json& value, V& out, const std::string& path, std::string& error) {
-    if (!value.is_number_integer()) return Fail(path, "an integer", value, error);
+bool readInteger(const nlohmann::json& value, V& out, const std::string& path, std::string& error) {
+    if (!value.is_number_integer()) return fail(path, "an integer", value, error);
     using Limits = std::numeric_limits<V>;
     const char* type = Limits::is_signed ? "a signed integer of its size" : "an unsigned integer of its size";
     if (value.is_number_unsigned()) {
         const std::uint64_t number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(Limits::max())) return OutOfRange(path, value, type, error);
+        if (number > static_cast<std::uint64_t>(Limits::max())) return outOfRange(path, value, type, error);
         out = static_cast<V>(number);
         return true;
     }
     const std::int64_t number = value.get<std::int64_t>();
     const bool fits = number < 0 ? Limits::is_signed && number >= static_cast<std::int64_t>(Limits::min())
                                  : static_cast<std::uint64_t>(number) <= static_cast<std::uint64_t>(Limits::max());
-    if (!fits) return OutOfRange(path, value, type, error);
+    if (!fits) return outOfRange(path, value, type, error);
     out = static_cast<V>(number);
     return true;
 }
 
 template <class V>
-bool ReadFloating(const nlohmann::json& value, V& out, const std::string& path, std::string& error) {
-    if (!value.is_number()) return Fail(path, "a number", value, error);
+bool readFloating(const nlohmann::json& value, V& out, const std::string& path, std::string& error) {
+    if (!value.is_number()) return fail(path, "a number", value, error);
     const double number = value.get<double>();
     if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<V>::max())) {
-        return OutOfRange(path, value, "its floating-point type", error);
+        return outOfRange(path, value, "its floating-point type", error);
     }
     out = static_cast<V>(number);
     return true;
 }
 
 template <class E, class ReadElement>
-bool ReadList(const nlohmann::json& value, std::vector<E>& out, const std::string& path, std::string& error,
+bool readList(const nlohmann::json& value, std::vector<E>& out, const std::string& path, std::string& error,
               const ReadElement& readElement) {
-    if (!value.is_array()) return Fail(path, "a list", value, error);
+    if (!value.is_array()) return fail(path, "a list", value, error);
     std::vector<E> items(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!readElement(value[i], items[i], path + "[" + std::to_string(i) + "]", error)) return false;
@@ -102,23 +102,23 @@ bool ReadList(const nlohmann::json& value, std::vector<E>& out, const std::strin
 }
 
 template <class V>
-bool ReadValue(const nlohmann::json& value, V& out, const std::string& path, std::string& error) {
+bool readValue(const nlohmann::json& value, V& out, const std::string& path, std::string& error) {
     if constexpr (std::is_same_v<V, bool>) {
-        if (!value.is_boolean()) return Fail(path, "true or false", value, error);
+        if (!value.is_boolean()) return fail(path, "true or false", value, error);
         out = value.get<bool>();
         return true;
     } else if constexpr (std::is_integral_v<V>) {
-        return ReadInteger(value, out, path, error);
+        return readInteger(value, out, path, error);
     } else if constexpr (std::is_floating_point_v<V>) {
-        return ReadFloating(value, out, path, error);
+        return readFloating(value, out, path, error);
     } else if constexpr (std::is_same_v<V, std::string>) {
-        if (!value.is_string()) return Fail(path, "a string", value, error);
+        if (!value.is_string()) return fail(path, "a string", value, error);
         out = value.get<std::string>();
         return true;
     } else if constexpr (IsVector<V>::value) {
         using E = typename V::value_type;
-        return ReadList(value, out, path, error, [](const nlohmann::json& item, E& element, const std::string& at,
-                                                    std::string& why) { return ReadValue(item, element, at, why); });
+        return readList(value, out, path, error, [](const nlohmann::json& item, E& element, const std::string& at,
+                                                    std::string& why) { return readValue(item, element, at, why); });
     } else {
         static_assert(sizeof(V) == 0, "register record fields with field(name, member, recordMapping)");
         return false;
@@ -126,7 +126,7 @@ bool ReadValue(const nlohmann::json& value, V& out, const std::string& path, std
 }
 
 // The double that prints as the shortest decimal text which reads back as `value`, so 4.2f is written as 4.2.
-inline double ShortestDouble(float value) {
+inline double shortestDouble(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
     char text[32];
     for (int digits = 6; digits < 9; ++digits) {
@@ -138,19 +138,19 @@ inline double ShortestDouble(float value) {
 }
 
 template <class V>
-nlohmann::ordered_json WriteValue(const V& value) {
+nlohmann::ordered_json writeValue(const V& value) {
     if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::string> || std::is_same_v<V, double>) {
         return nlohmann::ordered_json(value);
     } else if constexpr (std::is_integral_v<V>) {
         if constexpr (std::is_signed_v<V>) return nlohmann::ordered_json(static_cast<std::int64_t>(value));
         else return nlohmann::ordered_json(static_cast<std::uint64_t>(value));
     } else if constexpr (std::is_same_v<V, float>) {
-        return nlohmann::ordered_json(ShortestDouble(value));
+        return nlohmann::ordered_json(shortestDouble(value));
     } else if constexpr (std::is_floating_point_v<V>) {
         return nlohmann::ordered_json(static_cast<double>(value));
     } else if constexpr (IsVector<V>::value) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const auto& element : value) list.push_back(WriteValue(element));
+        for (const auto& element : value) list.push_back(writeValue(element));
         return list;
     } else {
         static_assert(sizeof(V) == 0, "register record fields with field(name, member, recordMapping)");
@@ -169,9 +169,9 @@ public:
     JsonRecord& field(std::string name, M T::*member) {
         return add(std::move(name),
                    [member](const nlohmann::json& value, T& record, const std::string& path, std::string& error) {
-                       return json_mapping::ReadValue(value, record.*member, path, error);
+                       return json_mapping::readValue(value, record.*member, path, error);
                    },
-                   [member](const T& record) { return json_mapping::WriteValue(record.*member); });
+                   [member](const T& record) { return json_mapping::writeValue(record.*member); });
     }
 
     // A field holding a nested record, mapped by `mapping`.
@@ -180,9 +180,9 @@ public:
         return add(
             std::move(name),
             [member, mapping](const nlohmann::json& value, T& record, const std::string& path, std::string& error) {
-                return mapping.ReadObject(value, record.*member, path, error);
+                return mapping.readObject(value, record.*member, path, error);
             },
-            [member, mapping](const T& record) { return mapping.ToJsonValue(record.*member); });
+            [member, mapping](const T& record) { return mapping.toJsonValue(record.*member); });
     }
 
     // A field holding a list of records, each mapped by `elementMapping`.
@@ -192,31 +192,31 @@ public:
             std::move(name),
             [member, elementMapping](const nlohmann::json& value, T& record, const std::string& path,
                                      std::string& error) {
-                return json_mapping::ReadList(
+                return json_mapping::readList(
                     value, record.*member, path, error,
                     [&elementMapping](const nlohmann::json& item, M& element, const std::string& at, std::string& why) {
-                        return elementMapping.ReadObject(item, element, at, why);
+                        return elementMapping.readObject(item, element, at, why);
                     });
             },
             [member, elementMapping](const T& record) {
                 nlohmann::ordered_json list = nlohmann::ordered_json::array();
-                for (const M& element : record.*member) list.push_back(elementMapping.ToJsonValue(element));
+                for (const M& element : record.*member) list.push_back(elementMapping.toJsonValue(element));
                 return list;
             });
     }
 
     // Fills `out` from JSON text; false (with `error` set and `out` untouched) on malformed text or a wrong type.
-    bool FromJson(const std::string& text, T& out, std::string* error = nullptr) const {
+    bool fromJson(const std::string& text, T& out, std::string* error = nullptr) const {
         nlohmann::json value;
-        if (!ParseJson(text, value, error)) return false;
-        return FromJsonValue(value, out, error);
+        if (!parseJson(text, value, error)) return false;
+        return fromJsonValue(value, out, error);
     }
 
     // Same as FromJson, for a value that is already parsed.
-    bool FromJsonValue(const nlohmann::json& value, T& out, std::string* error = nullptr) const {
+    bool fromJsonValue(const nlohmann::json& value, T& out, std::string* error = nullptr) const {
         T filled = out;
         std::string why;
-        if (!ReadObject(value, filled, "", why)) {
+        if (!readObject(value, filled, "", why)) {
             if (error) *error = why;
             return false;
         }
@@ -225,17 +225,17 @@ public:
     }
 
     // Every registered field of `record`, in registration order, as compact JSON text.
-    std::string ToJson(const T& record) const { return DumpJson(ToJsonValue(record)); }
+    std::string toJson(const T& record) const { return dumpJson(toJsonValue(record)); }
 
-    nlohmann::ordered_json ToJsonValue(const T& record) const {
+    nlohmann::ordered_json toJsonValue(const T& record) const {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (const Field& entry : fields_) object[entry.name] = entry.write(record);
         return object;
     }
 
     // Reads the fields of `record` present in the JSON object `value`; `path` names the object in errors.
-    bool ReadObject(const nlohmann::json& value, T& record, const std::string& path, std::string& error) const {
-        if (!value.is_object()) return json_mapping::Fail(path, "an object", value, error);
+    bool readObject(const nlohmann::json& value, T& record, const std::string& path, std::string& error) const {
+        if (!value.is_object()) return json_mapping::fail(path, "an object", value, error);
         for (const Field& entry : fields_) {
             const auto found = value.find(entry.name);
             if (found == value.end()) continue;

@@ -14,18 +14,18 @@ public:
     explicit PrefStore(const std::string& dataDirectory, const std::string& documentName = "prefs");
 
     // The stored value of `key`, or `defaultValue` when it has none.
-    int GetInt(const std::string& key, int defaultValue = 0) const;
+    int getInt(const std::string& key, int defaultValue = 0) const;
 
     // Stores `value` under `key` and writes the store; false when the write failed (the value stays in memory).
-    bool SetInt(const std::string& key, int value);
+    bool setInt(const std::string& key, int value);
 
-    bool HasKey(const std::string& key) const;
+    bool hasKey(const std::string& key) const;
 
     // Removes `key` and writes the store; false when the write failed.
-    bool DeleteKey(const std::string& key);
+    bool deleteKey(const std::string& key);
 
     // Writes the whole store again; false when the write failed.
-    bool Save();
+    bool save();
 
 private:
     FileStore files_;

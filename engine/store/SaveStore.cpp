@@ -6,28 +6,28 @@ namespace eng {
 
 SaveStore::SaveStore(const std::string& dataDirectory) : files_(dataDirectory) {}
 
-std::string SaveStore::DocumentName(const std::string& saveName) { return "save-" + saveName; }
+std::string SaveStore::documentName(const std::string& saveName) { return "save-" + saveName; }
 
-bool SaveStore::Load(const std::string& saveName, std::map<std::string, int>& members) const {
-    const std::string document = DocumentName(saveName);
-    const auto text = files_.Read(document);
+bool SaveStore::load(const std::string& saveName, std::map<std::string, int>& members) const {
+    const std::string document = documentName(saveName);
+    const auto text = files_.read(document);
     if (!text) return false;
     std::map<std::string, int> found;
-    if (!IntMembers::Decode(*text, files_.PathOf(document), found)) return false;
+    if (!IntMembers::decode(*text, files_.pathOf(document), found)) return false;
     for (const auto& [name, value] : found) members[name] = value;
     return true;
 }
 
-bool SaveStore::Write(const std::string& saveName, const std::vector<std::pair<std::string, int>>& members) {
-    return files_.Write(DocumentName(saveName), IntMembers::Encode(members));
+bool SaveStore::write(const std::string& saveName, const std::vector<std::pair<std::string, int>>& members) {
+    return files_.write(documentName(saveName), IntMembers::encode(members));
 }
 
-bool SaveStore::Write(const std::string& saveName, std::initializer_list<std::pair<std::string, int>> members) {
-    return Write(saveName, std::vector<std::pair<std::string, int>>(members));
+bool SaveStore::write(const std::string& saveName, std::initializer_list<std::pair<std::string, int>> members) {
+    return write(saveName, std::vector<std::pair<std::string, int>>(members));
 }
 
-bool SaveStore::Write(const std::string& saveName, const std::map<std::string, int>& members) {
-    return Write(saveName, std::vector<std::pair<std::string, int>>(members.begin(), members.end()));
+bool SaveStore::write(const std::string& saveName, const std::map<std::string, int>& members) {
+    return write(saveName, std::vector<std::pair<std::string, int>>(members.begin(), members.end()));
 }
 
 }  // namespace eng

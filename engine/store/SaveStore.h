@@ -17,15 +17,15 @@ public:
 
     // Copies every member of save `saveName` into `members`; members the save lacks keep their values, so a
     // first run leaves the caller's defaults. False when there is no usable save (nothing is changed then).
-    bool Load(const std::string& saveName, std::map<std::string, int>& members) const;
+    bool load(const std::string& saveName, std::map<std::string, int>& members) const;
 
     // Writes `members` as save `saveName`, in the given order; false (logged) when the write failed.
-    bool Write(const std::string& saveName, const std::vector<std::pair<std::string, int>>& members);
-    bool Write(const std::string& saveName, std::initializer_list<std::pair<std::string, int>> members);
-    bool Write(const std::string& saveName, const std::map<std::string, int>& members);
+    bool write(const std::string& saveName, const std::vector<std::pair<std::string, int>>& members);
+    bool write(const std::string& saveName, std::initializer_list<std::pair<std::string, int>> members);
+    bool write(const std::string& saveName, const std::map<std::string, int>& members);
 
     // Name of the document that holds save `saveName`.
-    static std::string DocumentName(const std::string& saveName);
+    static std::string documentName(const std::string& saveName);
 
 private:
     FileStore files_;

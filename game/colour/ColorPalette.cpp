@@ -34,7 +34,7 @@ ColorPalette::Pattern ColorPalette::patternOf(const glm::vec4& color) {
 
 bool ColorPalette::patternsShown() {
     if (!eng::World::current()) return true;
-    return ProgressStores::current().prefs().GetInt(kPatternsKey, 1) != 0;
+    return ProgressStores::current().prefs().getInt(kPatternsKey, 1) != 0;
 }
 
 void ColorPalette::markPattern(const eng::MaterialPtr& material) {

@@ -22,7 +22,7 @@ bool readSmallFile(const std::string& file, std::string& text, std::string& why)
 eng::Entity* spawnFile(eng::World& world, const std::string& file) {
     std::string text, why;
     nlohmann::json doc;
-    if (!readSmallFile(file, text, why) || !eng::ParseJson(text, doc, &why)) {
+    if (!readSmallFile(file, text, why) || !eng::parseJson(text, doc, &why)) {
         eng::log("level template file " + file + " cannot be used: " + why);
         return nullptr;
     }

@@ -24,12 +24,12 @@ Record mapRecord(const std::string& key, const std::string& text, const Record& 
                  const eng::JsonRecord<Record>& mapping, const std::vector<std::string>& fieldNames) {
     nlohmann::json value;
     std::string error;
-    if (!eng::ParseJson(text, value, &error)) {
+    if (!eng::parseJson(text, value, &error)) {
         eng::log("remote tuning: \"" + key + "\" is not JSON (" + error + "); using the built-in value");
         return defaults;
     }
     Record record = defaults;
-    if (!mapping.FromJsonValue(value, record, &error)) {
+    if (!mapping.fromJsonValue(value, record, &error)) {
         eng::log("remote tuning: \"" + key + "\": " + error + "; using the built-in value");
         return defaults;
     }
@@ -62,7 +62,7 @@ constexpr Bounds kColorAreaLevelBounds{-kHuge, kHuge, 0.0, 1000.0};
 
 std::string shortText(double v) {
     if (std::fabs(v) < 1e9 && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
-    return nlohmann::json(eng::json_mapping::ShortestDouble(static_cast<float>(v))).dump();
+    return nlohmann::json(eng::json_mapping::shortestDouble(static_cast<float>(v))).dump();
 }
 
 // `value`, looked up for `key` with the default `def`, when it is usable; otherwise `def` with one log
@@ -93,7 +93,7 @@ Number checkedValue(const RemoteConfig& remote, const char* key, Number value, N
 template <class Record>
 Record parseBuiltIn(const char* text) {
     Record record;
-    Record::jsonMapping().FromJson(text, record);
+    Record::jsonMapping().fromJson(text, record);
     return record;
 }
 
@@ -142,12 +142,12 @@ void RemoteManager::lookUpValues() {
 
     if (instance.get() != this) return;
     eng::trace("remote", {{"op", "tuning"},
-                          {"AI_Options", aiRemoteOptions::jsonMapping().ToJson(AI_options)},
-                          {"LevelOptions", LevelOptions::jsonMapping().ToJson(levelOptions)},
+                          {"AI_Options", aiRemoteOptions::jsonMapping().toJson(AI_options)},
+                          {"LevelOptions", LevelOptions::jsonMapping().toJson(levelOptions)},
                           {"InterstitialStartLevel", interstitialStartLevel},
-                          {"InterstitialFrequency", eng::json_mapping::ShortestDouble(interstitialFrequency)},
-                          {"MoveSpeed", eng::json_mapping::ShortestDouble(moveSpeed)},
-                          {"SwerveSpeed", eng::json_mapping::ShortestDouble(swerveSpeed)},
+                          {"InterstitialFrequency", eng::json_mapping::shortestDouble(interstitialFrequency)},
+                          {"MoveSpeed", eng::json_mapping::shortestDouble(moveSpeed)},
+                          {"SwerveSpeed", eng::json_mapping::shortestDouble(swerveSpeed)},
                           {"QuillonInput", quillonInput},
                           {"DoubleTripleColorAreaStartingLevel", doubleTripleColorAreaStartingLevel}});
 }

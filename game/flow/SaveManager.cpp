@@ -34,12 +34,12 @@ void SaveManager::OnDestroy() { instance.release(*this); }
 void SaveManager::load() {
     std::map<std::string, int> stored;
     for (const auto& [name, value] : members()) stored[name] = *value;
-    if (!ProgressStores::of(world()).saves().Load(kSaveName, stored)) return;
+    if (!ProgressStores::of(world()).saves().load(kSaveName, stored)) return;
     for (const auto& [name, value] : members()) *value = stored[name];
 }
 
 void SaveManager::SaveManagerSave() {
     std::vector<std::pair<std::string, int>> values;
     for (const auto& [name, value] : members()) values.emplace_back(name, *value);
-    ProgressStores::of(world()).saves().Write(kSaveName, values);
+    ProgressStores::of(world()).saves().write(kSaveName, values);
 }

@@ -24,7 +24,7 @@ void SceneManagement::Describe(eng::TypeBuilder<SceneManagement>& b) {
 int SceneManagement::loadLastIndex() {
     eng::World* world = eng::World::current();
     if (!world) return 1;
-    const int stored = ProgressStores::of(*world).prefs().GetInt(FixedName::SceneSavedKey, 1);
+    const int stored = ProgressStores::of(*world).prefs().getInt(FixedName::SceneSavedKey, 1);
     return stored < 1 ? 1 : stored;
 }
 
@@ -33,7 +33,7 @@ void SceneManagement::save() {
     if (!world) return;
     const int levelNumber = loadLastIndex();
     const int next = levelNumber == INT_MAX ? levelNumber : levelNumber + 1;
-    ProgressStores::of(*world).prefs().SetInt(FixedName::SceneSavedKey, next);
+    ProgressStores::of(*world).prefs().setInt(FixedName::SceneSavedKey, next);
 }
 
 void SceneManagement::load() {
@@ -62,10 +62,10 @@ void SceneManagement::applyLaunchLevel() {
     eng::PrefStore& prefs = ProgressStores::of(world()).prefs();
     int& requested = LaunchOptions::of(world()).level;
     if (requested > 0) {
-        prefs.SetInt(FixedName::SceneSavedKey, requested);
+        prefs.setInt(FixedName::SceneSavedKey, requested);
         requested = 0;
     }
-    const int stored = prefs.GetInt(FixedName::SceneSavedKey, 1);
+    const int stored = prefs.getInt(FixedName::SceneSavedKey, 1);
     if (stored < 1) eng::log("stored level number " + std::to_string(stored) + " is below 1; playing level 1");
 }
 

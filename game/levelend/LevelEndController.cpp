@@ -25,7 +25,7 @@ void LevelEndController::Awake() {
 void LevelEndController::OnDestroy() { instance.release(*this); }
 
 void LevelEndController::Start() {
-    highscore = ProgressStores::of(world()).prefs().GetInt(FixedName::HighscoreKey, 0);
+    highscore = ProgressStores::of(world()).prefs().getInt(FixedName::HighscoreKey, 0);
     if (highscore > 0) markHighscore(highscore);
     // The crowd builds its column where this ladder stands.
     if (StackingManager* roster = StackingManager::instance.get()) {
@@ -59,7 +59,7 @@ void LevelEndController::CheckNewHighscore() {
         markHighscore(newHighscore);
         for (const eng::Ref<EndBlockBehaviour>& other : levelBlocks)
             if (other && other->myPoint != newHighscore) other->NormalBlock();
-        ProgressStores::of(world()).prefs().SetInt(FixedName::HighscoreKey, newHighscore);
+        ProgressStores::of(world()).prefs().setInt(FixedName::HighscoreKey, newHighscore);
     } else if (newHighscore == 0) {
         eng::haptic(eng::HapticKind::Failure);
         if (GameManager::instance) GameManager::instance->FailLevel();

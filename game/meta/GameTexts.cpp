@@ -90,8 +90,8 @@ bool GameTexts::languageOfLocale(std::string_view locale, Language& out) {
 
 Language GameTexts::language() {
     const eng::PrefStore& prefs = ProgressStores::of(world()).prefs();
-    if (prefs.HasKey(kLanguageKey)) {
-        const int chosen = prefs.GetInt(kLanguageKey);
+    if (prefs.hasKey(kLanguageKey)) {
+        const int chosen = prefs.getInt(kLanguageKey);
         if (chosen == static_cast<int>(Language::Chinese) || chosen == static_cast<int>(Language::English))
             return static_cast<Language>(chosen);
         if (!warnedUnknown("#pref")) eng::log("texts: stored language " + std::to_string(chosen) + " is unknown; using the default");
@@ -103,9 +103,9 @@ Language GameTexts::language() {
 
 void GameTexts::setLanguage(Language chosen) {
     eng::PrefStore& prefs = ProgressStores::of(world()).prefs();
-    const bool wasChosen = prefs.HasKey(kLanguageKey) && prefs.GetInt(kLanguageKey) == static_cast<int>(chosen);
+    const bool wasChosen = prefs.hasKey(kLanguageKey) && prefs.getInt(kLanguageKey) == static_cast<int>(chosen);
     const Language before = language();
-    if (!wasChosen && !prefs.SetInt(kLanguageKey, static_cast<int>(chosen)))
+    if (!wasChosen && !prefs.setInt(kLanguageKey, static_cast<int>(chosen)))
         eng::log("texts: the language choice could not be stored; it holds until the game closes");
     if (before != chosen) languageChanged.raise();
 }

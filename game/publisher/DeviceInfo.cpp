@@ -63,13 +63,13 @@ DeviceInfo DeviceInfo::forWorld(eng::World& world) {
     info.appVersion = kAppVersion;
 
     eng::FileStore files(world.config().dataDir);
-    if (auto stored = files.Read(kInstallIdDocument); stored && looksLikeInstallId(*stored)) {
+    if (auto stored = files.read(kInstallIdDocument); stored && looksLikeInstallId(*stored)) {
         info.installId = *stored;
     } else {
         if (stored) eng::log("publisher: the stored install id is malformed; making a new one");
         IdBits bits(world, kInstallSalt);
         info.installId = makeInstallId(bits);
-        files.Write(kInstallIdDocument, info.installId);  // a failed write is logged; the id serves this run
+        files.write(kInstallIdDocument, info.installId);  // a failed write is logged; the id serves this run
     }
     IdBits bits(world, kSessionSalt);
     info.sessionId = hexDigits(bits, 16);

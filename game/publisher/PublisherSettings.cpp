@@ -52,7 +52,7 @@ bool checkValues(const PublisherSettings& settings, std::string& problem) {
 
 PublisherSettings PublisherSettings::load(const std::string& dataDir) {
     const PublisherSettings defaults;
-    const std::string path = eng::DataDir::Join(dataDir, kFileName);
+    const std::string path = eng::DataDir::join(dataDir, kFileName);
     const eng::FileRead read = eng::FileRead::of(path);
     if (read.status == eng::FileRead::Status::Missing) {
         // The data directory is not named: in the simulator it is a fresh folder, and traces of identical
@@ -73,13 +73,13 @@ PublisherSettings PublisherSettings::fromText(const std::string& text) {
     const PublisherSettings defaults;
     // The parser's own message quotes the text near a syntax error, which may be a secret: say less.
     nlohmann::json document;
-    if (!eng::ParseJson(text, document)) {
+    if (!eng::parseJson(text, document)) {
         eng::log(std::string("publisher settings: ") + kFileName + " is not valid JSON; using the built-in settings");
         return defaults;
     }
     PublisherSettings settings = defaults;
     std::string error;
-    if (!mapping().FromJsonValue(document, settings, &error)) {
+    if (!mapping().fromJsonValue(document, settings, &error)) {
         eng::log(std::string("publisher settings: ") + kFileName + " is malformed (" + error +
                  "); using the built-in settings");
         return defaults;

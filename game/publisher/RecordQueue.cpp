@@ -21,7 +21,7 @@ RecordQueue::RecordQueue(const std::string& dataDir, std::string documentName, s
     : files_(dataDir),
       documentName_(std::move(documentName)),
       limit_(std::max<size_t>(limit, 1)),
-      journal_(files_.PathOf(documentName_) + ".journal") {
+      journal_(files_.pathOf(documentName_) + ".journal") {
     load();
 }
 
@@ -32,10 +32,10 @@ void RecordQueue::load() {
         nextId_ = 1;
     };
     [&] {
-        const auto text = files_.Read(documentName_);
+        const auto text = files_.read(documentName_);
         if (!text) return;
         nlohmann::json doc;
-        if (!eng::ParseJson(*text, doc) || !doc.is_object()) return damaged("the stored queue is not a JSON object");
+        if (!eng::parseJson(*text, doc) || !doc.is_object()) return damaged("the stored queue is not a JSON object");
         const auto next = doc.find("nextId");
         const auto records = doc.find("records");
         if (next == doc.end() || !next->is_number_unsigned() || records == doc.end() || !records->is_array()) {
@@ -70,7 +70,7 @@ void RecordQueue::load() {
 void RecordQueue::replay(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         nlohmann::json op;
-        if (!eng::ParseJson(line, op) || !op.is_object()) {
+        if (!eng::parseJson(line, op) || !op.is_object()) {
             eng::log("record queue '" + documentName_ + "': a journal line is not a JSON object; skipped");
             continue;
         }
@@ -143,6 +143,6 @@ void RecordQueue::fold() {
     for (const Entry& e : entries_) records.push_back(nlohmann::json{{"id", e.id}, {"record", e.record}});
     const nlohmann::json doc = {{"nextId", nextId_}, {"records", std::move(records)}};
     // On failure (logged) the journal keeps everything; the next fold is tried later.
-    if (files_.Write(documentName_, dumpLine(doc))) journal_.clear();
+    if (files_.write(documentName_, dumpLine(doc))) journal_.clear();
     journalLines_ = 0;
 }

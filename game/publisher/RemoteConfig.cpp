@@ -46,7 +46,7 @@ bool RemoteConfig::GetBool(const std::string& key, bool def) const {
 std::optional<std::map<std::string, std::string>> RemoteConfig::parseValues(const std::string& json,
                                                                             std::string& error) {
     nlohmann::json doc;
-    if (!eng::ParseJson(json, doc, &error)) return std::nullopt;
+    if (!eng::parseJson(json, doc, &error)) return std::nullopt;
     if (!doc.is_object()) {
         error = std::string("expected a JSON object of key to value text, found ") + doc.type_name();
         return std::nullopt;
@@ -90,7 +90,7 @@ RemoteConfig RemoteConfig::forRun(eng::World& world, const PublisherSettings& se
     if (const auto& chosen = PublisherRun::of(world).hostChoices.remoteValues) {
         config.values_ = *chosen;
         source = "override";
-    } else if (const auto cached = eng::FileStore(dataDir).Read(kCacheDocument)) {
+    } else if (const auto cached = eng::FileStore(dataDir).read(kCacheDocument)) {
         std::string error;
         if (auto values = parseValues(*cached, error)) {
             config.values_ = std::move(*values);

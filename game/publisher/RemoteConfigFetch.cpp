@@ -44,7 +44,7 @@ void RemoteConfigFetch::answered(const Request& request, int tryNumber, const Ht
         eng::log("remote config: the fetched copy is malformed (" + error + "); the cached copy stays");
         return;
     }
-    if (eng::FileStore(request.dataDir).Write(RemoteConfig::kCacheDocument, response.body)) {
+    if (eng::FileStore(request.dataDir).write(RemoteConfig::kCacheDocument, response.body)) {
         eng::trace("remote", {{"op", "fetched"}, {"keys", values->size()}});
     }
 }

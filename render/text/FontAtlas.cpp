@@ -1,7 +1,9 @@
 #include "render/text/FontAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include <stb/stb_truetype.h>
 
@@ -29,7 +31,20 @@ bool FontAtlas::loadFile(const std::string& file, std::string& error) {
         error = file + ": " + error;
         return false;
     }
+    // No baked atlas beside the font (the web page, a system font) is the usual case, not a fault.
+    const eng::FileRead baked = eng::FileRead::of(bakedFileFor(file));
+    std::string why;
+    if (baked.status != eng::FileRead::Status::Missing && !adoptBaked(baked, bakedFileFor(file), why)) {
+        eng::log("font: " + why + "; glyphs are baked as texts use them");
+    }
     return true;
+}
+
+std::string FontAtlas::bakedFileFor(const std::string& fontFile) {
+    const size_t slash = fontFile.find_last_of('/');
+    const size_t dot = fontFile.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? fontFile.substr(0, dot) : fontFile) + ".sdf";
 }
 
 bool FontAtlas::loadMemory(std::vector<uint8_t> bytes, std::string& error) {
@@ -78,6 +93,163 @@ void FontAtlas::bakeCommon() {
         }
     }
     for (uint32_t c : present) glyph(c);
+}
+
+void FontAtlas::bakeAll() {
+    if (!font_) return;
+    for (uint32_t c = 0x20; c <= 0xFFFF; ++c) {
+        if (c == 0x20 || stbtt_FindGlyphIndex(font_.get(), static_cast<int>(c)) != 0) glyph(c);
+    }
+}
+
+// ---------------------------------------------------------------- the baked atlas
+//
+// Layout, in the byte order of the machine that baked it (the build's own): the header below,
+// then per glyph its code point and nine floats (top-left, bottom-right, offset, size, advance),
+// then the code points known to be missing, then the atlas rows.
+
+namespace {
+
+constexpr char kBakedMagic[4] = {'S', 'D', 'F', '1'};
+
+struct BakedHeader {
+    char magic[4];
+    uint32_t fontHash;
+    uint32_t fontBytes;
+    float bakeSize;
+    int32_t padding;
+    int32_t width;
+    int32_t height;
+    int32_t shelfX, shelfY, shelfHeight;
+    uint32_t glyphs;
+    uint32_t missing;
+};
+
+struct BakedGlyph {
+    uint32_t codepoint;
+    float values[9];
+};
+
+}  // namespace
+
+// FNV-1a over the font's bytes: an atlas baked from another font is refused.
+uint32_t FontAtlas::fontHash() const {
+    uint32_t h = 2166136261u;
+    for (uint8_t b : bytes_) h = (h ^ b) * 16777619u;
+    return h;
+}
+
+bool FontAtlas::saveBaked(const std::string& file, std::string& error) const {
+    if (!font_) {
+        error = "no font loaded";
+        return false;
+    }
+    BakedHeader header{};
+    std::memcpy(header.magic, kBakedMagic, sizeof kBakedMagic);
+    header.fontHash = fontHash();
+    header.fontBytes = static_cast<uint32_t>(bytes_.size());
+    header.bakeSize = kBakeSize;
+    header.padding = kPadding;
+    header.width = kWidth;
+    header.height = height_;
+    header.shelfX = shelfX_;
+    header.shelfY = shelfY_;
+    header.shelfHeight = shelfHeight_;
+    header.glyphs = static_cast<uint32_t>(glyphs_.size());
+    header.missing = static_cast<uint32_t>(missing_.size());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const auto& [codepoint, g] : glyphs_) {
+        const BakedGlyph baked{codepoint, {g.atlasTopLeft.x, g.atlasTopLeft.y, g.atlasBottomRight.x, g.atlasBottomRight.y,
+                                           g.offset.x, g.offset.y, g.size.x, g.size.y, g.advance}};
+        out.write(reinterpret_cast<const char*>(&baked), sizeof baked);
+    }
+    for (const auto& entry : missing_) out.write(reinterpret_cast<const char*>(&entry.first), sizeof entry.first);
+    out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool FontAtlas::loadBaked(const std::string& file, std::string& error) {
+    return adoptBaked(eng::FileRead::of(file), file, error);
+}
+
+// Everything is checked before anything is taken: a refused atlas leaves the font as it was.
+bool FontAtlas::adoptBaked(const eng::FileRead& read, const std::string& file, std::string& error) {
+    if (!font_) {
+        error = "no font loaded";
+        return false;
+    }
+    if (!read.ok()) {
+        error = "cannot read baked atlas " + read.describe(file);
+        return false;
+    }
+    const std::string& data = read.text;
+    BakedHeader header{};
+    if (data.size() < sizeof header) {
+        error = file + " is too short for a baked atlas";
+        return false;
+    }
+    std::memcpy(&header, data.data(), sizeof header);
+    if (std::memcmp(header.magic, kBakedMagic, sizeof kBakedMagic) != 0 || header.bakeSize != kBakeSize ||
+        header.padding != kPadding || header.width != kWidth) {
+        error = file + " is not a baked atlas of this program";
+        return false;
+    }
+    if (header.fontBytes != bytes_.size() || header.fontHash != fontHash()) {
+        error = file + " was baked from another font";
+        return false;
+    }
+    const bool shelvesFit = header.height >= 1 && header.height <= kMaxHeight && header.shelfX >= 0 &&
+                            header.shelfX <= kWidth && header.shelfY >= 0 && header.shelfHeight >= 0 &&
+                            header.shelfY + header.shelfHeight <= header.height;
+    const uint64_t expected = sizeof header + uint64_t{header.glyphs} * sizeof(BakedGlyph) +
+                              uint64_t{header.missing} * sizeof(uint32_t) +
+                              uint64_t{static_cast<uint32_t>(kWidth)} * static_cast<uint32_t>(std::max(header.height, 0));
+    if (!shelvesFit || data.size() != expected) {
+        error = file + " is damaged (its sizes do not add up)";
+        return false;
+    }
+    std::map<uint32_t, Glyph> glyphs;
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(data.data()) + sizeof header;
+    for (uint32_t i = 0; i < header.glyphs; ++i, at += sizeof(BakedGlyph)) {
+        BakedGlyph baked;
+        std::memcpy(&baked, at, sizeof baked);
+        Glyph g;
+        const float* v = baked.values;
+        g.atlasTopLeft = {v[0], v[1]};
+        g.atlasBottomRight = {v[2], v[3]};
+        g.offset = {v[4], v[5]};
+        g.size = {v[6], v[7]};
+        g.advance = v[8];
+        const bool inside = std::isfinite(v[4]) && std::isfinite(v[5]) && std::isfinite(v[8]) && v[0] >= 0.0f &&
+                            v[1] >= 0.0f && v[2] <= static_cast<float>(kWidth) &&
+                            v[3] <= static_cast<float>(header.height) && v[0] <= v[2] && v[1] <= v[3];
+        if (!inside) {
+            error = file + " is damaged (glyph " + std::to_string(baked.codepoint) + " lies outside the atlas)";
+            return false;
+        }
+        glyphs.emplace(baked.codepoint, g);
+    }
+    std::map<uint32_t, bool> missing;
+    for (uint32_t i = 0; i < header.missing; ++i, at += sizeof(uint32_t)) {
+        uint32_t codepoint = 0;
+        std::memcpy(&codepoint, at, sizeof codepoint);
+        missing[codepoint] = true;
+    }
+    glyphs_ = std::move(glyphs);
+    missing_ = std::move(missing);
+    height_ = header.height;
+    pixels_.assign(at, at + static_cast<size_t>(kWidth) * static_cast<size_t>(height_));
+    shelfX_ = header.shelfX;
+    shelfY_ = header.shelfY;
+    shelfHeight_ = header.shelfHeight;
+    dirty_ = true;
+    return true;
 }
 
 bool FontAtlas::place(int w, int h, int& x, int& y) {

@@ -11,6 +11,10 @@
 
 struct stbtt_fontinfo;
 
+namespace eng {
+struct FileRead;
+}
+
 namespace render {
 
 // One character in the atlas. Metrics are in atlas pixels at the baking size; `offset` is the
@@ -23,9 +27,10 @@ struct Glyph {
 };
 
 // Signed-distance glyphs of one font in one single-channel texture, made with stb_truetype.
-// Every character the font holds among the ranges the game uses (printable ASCII, CJK, their
-// punctuation) is baked when the font loads; anything else is added the first time it is asked
-// for. Distances let one atlas serve every size, a bold weight and a dark outline.
+// Glyphs are baked the first time they are asked for, unless a baked atlas lies next to the font
+// file (game-font.ttf -> game-font.sdf, written by the build's bake_font from that very font):
+// then its glyphs are read at load and only characters it lacks are baked on use. Distances let
+// one atlas serve every size, a bold weight and a dark outline.
 class FontAtlas {
 public:
     static constexpr float kBakeSize = 48.0f;      // pixels per em in the atlas
@@ -38,13 +43,22 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Reads a .ttf/.otf (or the first face of a .ttc); false with a reason.
+    // Reads a .ttf/.otf (or the first face of a .ttc), and the baked atlas beside it when there is
+    // one for this font (a stale or damaged one is logged and left aside); false with a reason.
     bool loadFile(const std::string& file, std::string& error);
     bool loadMemory(std::vector<uint8_t> bytes, std::string& error);
     bool loaded() const { return font_ != nullptr; }
     // Bakes every code point of the ranges above that the font has (all of them for a font cut
     // down to the game's texts; only ASCII for a full font, whose other characters come on use).
     void bakeCommon();
+    // Bakes every character the font holds from U+0020 to U+FFFF (for the build's baked atlas).
+    void bakeAll();
+
+    // The glyphs baked so far with their atlas, for loadFile to read back instead of baking them.
+    bool saveBaked(const std::string& file, std::string& error) const;
+    bool loadBaked(const std::string& file, std::string& error);
+    // Where loadFile looks for the baked atlas of a font file.
+    static std::string bakedFileFor(const std::string& fontFile);
 
     // The glyph of a code point, baked on first use; null when the font lacks it.
     const Glyph* glyph(uint32_t codepoint);
@@ -64,6 +78,8 @@ public:
 
 private:
     bool place(int w, int h, int& x, int& y);
+    uint32_t fontHash() const;
+    bool adoptBaked(const eng::FileRead& read, const std::string& file, std::string& error);
     std::vector<uint8_t> bytes_;
     std::unique_ptr<stbtt_fontinfo> font_;
     float scale_ = 1.0f;

@@ -56,13 +56,13 @@ void putFile(const std::string& name, const std::string& bytes) {
 // The bytes as a stored copy (header and all), then as the payload of an intact copy read by every store.
 void storeDecoder(const std::string& bytes) {
     putFile("doc", bytes);
-    eng::FileStore(scratchDir()).Read("doc");
-    putFile("doc", eng::FileStore::Encode(bytes));
+    eng::FileStore(scratchDir()).read("doc");
+    putFile("doc", eng::FileStore::encode(bytes));
     eng::PrefStore prefs(scratchDir(), "doc");
-    prefs.GetInt("level");
-    putFile(eng::SaveStore::DocumentName("progress"), eng::FileStore::Encode(bytes));
+    prefs.getInt("level");
+    putFile(eng::SaveStore::documentName("progress"), eng::FileStore::encode(bytes));
     std::map<std::string, int> members{{"money", 0}};
-    eng::SaveStore(scratchDir()).Load("progress", members);
+    eng::SaveStore(scratchDir()).load("progress", members);
     RecordQueue queue(scratchDir(), "doc", 1000);
     queue.front(8);
 }
@@ -76,7 +76,7 @@ void remoteConfig(const std::string& bytes) {
         remote_value::parseFloat(text);
         remote_value::parseBool(text);
         nlohmann::json nested;
-        eng::ParseJson(text, nested);
+        eng::parseJson(text, nested);
     }
 }
 
@@ -102,7 +102,7 @@ void inputScript(const std::string& bytes) {
 // plays two frames, so that Awake, Start and the first Update see whatever the file set.
 void sceneLoader(const std::string& bytes) {
     nlohmann::json doc;
-    if (!eng::ParseJson(bytes, doc)) return;
+    if (!eng::parseJson(bytes, doc)) return;
     eng::World world(scratchWorld());
     if (doc.is_object() && doc.contains("entities")) {
         eng::SceneLoader::loadScene(world, "Scenes/Fuzz", doc);

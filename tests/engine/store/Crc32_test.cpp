@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 TEST(Crc32Test, KnownCheckValueAndItsTextRoundTrip) {
-    const std::uint32_t crc = Crc32("123456789");
+    const std::uint32_t crc = crc32("123456789");
     EXPECT_EQ(crc, 0xCBF43926u);
     EXPECT_EQ(crcHex(crc), "cbf43926");
     std::uint32_t read = 0;

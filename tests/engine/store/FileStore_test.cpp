@@ -25,11 +25,11 @@ protected:
 
     // Two complete writes: the current copy holds "second", the last good copy "first".
     void WriteTwoVersions() {
-        ASSERT_TRUE(store.Write("doc", "first"));
-        ASSERT_TRUE(store.Write("doc", "second"));
+        ASSERT_TRUE(store.write("doc", "first"));
+        ASSERT_TRUE(store.write("doc", "second"));
     }
 
-    std::optional<std::string> ReadFresh() const { return FileStore(dir.path()).Read("doc"); }
+    std::optional<std::string> ReadFresh() const { return FileStore(dir.path()).read("doc"); }
 
     TempDir dir;
     FileStore store{dir.path()};
@@ -40,7 +40,7 @@ TEST_F(FileStoreTest, PayloadsRoundTripThroughAFreshStore) {
     const std::string cases[] = {"", "x", R"({"SceneSaved":3})", binary, std::string(200000, 'q')};
     for (const std::string& payload : cases) {
         LogCapture logs;
-        ASSERT_TRUE(store.Write("doc", payload));
+        ASSERT_TRUE(store.write("doc", payload));
         const auto loaded = ReadFresh();
         ASSERT_TRUE(loaded.has_value());
         EXPECT_EQ(*loaded, payload);
@@ -50,29 +50,29 @@ TEST_F(FileStoreTest, PayloadsRoundTripThroughAFreshStore) {
 
 TEST_F(FileStoreTest, MissingDocumentIsAbsentWithoutComplaint) {
     LogCapture logs;
-    EXPECT_FALSE(store.Read("doc").has_value());
-    EXPECT_FALSE(FileStore(dir.file("not/yet/created")).Read("doc").has_value());
+    EXPECT_FALSE(store.read("doc").has_value());
+    EXPECT_FALSE(FileStore(dir.file("not/yet/created")).read("doc").has_value());
     EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(FileStoreTest, WriteCreatesTheDataDirectoryAndLeavesNoTempFile) {
     FileStore nested(dir.file("a/b/c"));
-    ASSERT_TRUE(nested.Write("doc", "payload"));
-    EXPECT_EQ(nested.Read("doc"), "payload");
+    ASSERT_TRUE(nested.write("doc", "payload"));
+    EXPECT_EQ(nested.read("doc"), "payload");
     EXPECT_FALSE(std::filesystem::exists(dir.file("a/b/c/doc.tmp")));
 }
 
 TEST_F(FileStoreTest, StoredFileIsTheDocumentedHeaderThenThePayload) {
-    ASSERT_TRUE(store.Write("doc", "123456789"));
+    ASSERT_TRUE(store.write("doc", "123456789"));
     // CRC-32 of "123456789" is the standard check value cbf43926.
     EXPECT_EQ(ReadBytes(MainPath()), "STORE v1 cbf43926 9\n123456789");
 }
 
 TEST_F(FileStoreTest, LastGoodCopyIsThePreviousVersion) {
     WriteTwoVersions();
-    ASSERT_TRUE(store.Write("doc", "third"));
+    ASSERT_TRUE(store.write("doc", "third"));
     EXPECT_EQ(ReadFresh(), "third");
-    EXPECT_EQ(ReadBytes(BackupPath()), FileStore::Encode("second"));
+    EXPECT_EQ(ReadBytes(BackupPath()), FileStore::encode("second"));
 }
 
 // A crash while "second" was being written, after "first" had been written completely.
@@ -83,7 +83,7 @@ struct CrashCase {
 };
 
 TEST_F(FileStoreTest, CrashMidWriteLosesNothingWrittenBefore) {
-    const std::string interrupted = FileStore::Encode("second");
+    const std::string interrupted = FileStore::encode("second");
     const CrashCase cases[] = {
         {"temp file cut short",
          [&](auto&, auto&, auto& temp) { WriteBytes(temp, interrupted.substr(0, interrupted.size() / 2)); }, 0},
@@ -112,22 +112,22 @@ TEST_F(FileStoreTest, CrashMidWriteLosesNothingWrittenBefore) {
         SCOPED_TRACE(crash.name);
         TempDir scratch;
         FileStore crashed(scratch.path());
-        ASSERT_TRUE(crashed.Write("doc", "zero"));
-        ASSERT_TRUE(crashed.Write("doc", "first"));
+        ASSERT_TRUE(crashed.write("doc", "zero"));
+        ASSERT_TRUE(crashed.write("doc", "first"));
         crash.leaveBehind(scratch.file("doc"), scratch.file("doc.bak"), scratch.file("doc.tmp"));
         {
             LogCapture logs;
-            EXPECT_EQ(FileStore(scratch.path()).Read("doc"), "first");
+            EXPECT_EQ(FileStore(scratch.path()).read("doc"), "first");
             EXPECT_EQ(logs.lines.size(), crash.logLines);
         }
 
         // The next write after the restart succeeds and must keep "first" as the last good copy, never the
         // damaged leftovers: corrupting the new current copy still finds "first".
         LogCapture logs;
-        ASSERT_TRUE(crashed.Write("doc", "third"));
-        EXPECT_EQ(FileStore(scratch.path()).Read("doc"), "third");
+        ASSERT_TRUE(crashed.write("doc", "third"));
+        EXPECT_EQ(FileStore(scratch.path()).read("doc"), "third");
         WriteBytes(scratch.file("doc"), "garbage");
-        EXPECT_EQ(FileStore(scratch.path()).Read("doc"), "first");
+        EXPECT_EQ(FileStore(scratch.path()).read("doc"), "first");
     }
 }
 
@@ -152,14 +152,14 @@ TEST_F(FileStoreTest, DamagedCurrentCopyIsReportedOnceAndTheLastGoodCopyLoads) {
         SCOPED_TRACE(corruption.name);
         TempDir scratch;
         FileStore damaged(scratch.path());
-        ASSERT_TRUE(damaged.Write("doc", "first"));
-        ASSERT_TRUE(damaged.Write("doc", "second"));
+        ASSERT_TRUE(damaged.write("doc", "first"));
+        ASSERT_TRUE(damaged.write("doc", "second"));
         std::string bytes = ReadBytes(scratch.file("doc"));
         corruption.damage(bytes);
         WriteBytes(scratch.file("doc"), bytes);
 
         LogCapture logs;
-        EXPECT_EQ(FileStore(scratch.path()).Read("doc"), "first");
+        EXPECT_EQ(FileStore(scratch.path()).read("doc"), "first");
         ASSERT_EQ(logs.lines.size(), 1u);
         EXPECT_NE(logs.lines[0].find(scratch.file("doc") + "'"), std::string::npos) << logs.lines[0];
         EXPECT_NE(logs.lines[0].find(corruption.complaint), std::string::npos) << logs.lines[0];
@@ -178,7 +178,7 @@ TEST_F(FileStoreTest, BothCopiesDamagedMeansNoData) {
 }
 
 TEST_F(FileStoreTest, DamagedOnlyCopyMeansNoData) {
-    ASSERT_TRUE(store.Write("doc", "only"));
+    ASSERT_TRUE(store.write("doc", "only"));
     WriteBytes(MainPath(), ReadBytes(MainPath()) + "!");
     LogCapture logs;
     EXPECT_FALSE(ReadFresh().has_value());
@@ -190,12 +190,12 @@ TEST_F(FileStoreTest, DataDirectoryBlockedByAFileFailsLoudlyAndReadsNothing) {
     WriteBytes(dir.file("blocker"), "not a directory");
     FileStore blocked(dir.file("blocker/data"));
     LogCapture logs;
-    EXPECT_FALSE(blocked.Write("doc", "payload"));
+    EXPECT_FALSE(blocked.write("doc", "payload"));
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].find(dir.file("blocker/data/doc")), std::string::npos) << logs.lines[0];
 
     logs.lines.clear();
-    EXPECT_FALSE(blocked.Read("doc").has_value());
+    EXPECT_FALSE(blocked.read("doc").has_value());
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].find("cannot be read"), std::string::npos) << logs.lines[0];
 }
@@ -205,7 +205,7 @@ TEST_F(FileStoreTest, UnreadableCurrentCopyFallsBackAndAFailedWriteKeepsTheOldCo
     std::filesystem::remove(MainPath());
     std::filesystem::create_directory(MainPath());  // reading or replacing it now fails
     LogCapture logs;
-    EXPECT_FALSE(store.Write("doc", "third"));
+    EXPECT_FALSE(store.write("doc", "third"));
     EXPECT_FALSE(std::filesystem::exists(TempPath()));
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].find("could not save"), std::string::npos) << logs.lines[0];
@@ -242,7 +242,7 @@ TEST_F(FileStoreTest, ACurrentCopyThatIsNoFileIsDamagedAndTheLastGoodCopyServes)
 
 TEST_F(FileStoreTest, AWriteIsNotBlockedByAFifoLeftWhereItsTempFileGoes) {
     ASSERT_EQ(::mkfifo(TempPath().c_str(), 0600), 0);
-    ASSERT_TRUE(store.Write("doc", "payload"));
+    ASSERT_TRUE(store.write("doc", "payload"));
     EXPECT_EQ(ReadFresh(), "payload");
     EXPECT_FALSE(std::filesystem::exists(TempPath()));
 }
@@ -251,8 +251,8 @@ TEST_F(FileStoreTest, NamesThatWouldLeaveTheDataDirectoryAreRefused) {
     for (const char* name : {"", "../doc", "a/b", ".hidden", "sp ace"}) {
         SCOPED_TRACE(name);
         LogCapture logs;
-        EXPECT_FALSE(store.Write(name, "payload"));
-        EXPECT_FALSE(store.Read(name).has_value());
+        EXPECT_FALSE(store.write(name, "payload"));
+        EXPECT_FALSE(store.read(name).has_value());
         EXPECT_EQ(logs.lines.size(), 2u);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

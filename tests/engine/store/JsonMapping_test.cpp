@@ -84,7 +84,7 @@ TEST(JsonMappingTest, FieldsPresentAreFilledAndTheRestKeepTheirDefaults) {
         SCOPED_TRACE(c.json);
         Record record;
         std::string error;
-        EXPECT_TRUE(mapping.FromJson(c.json, record, &error)) << error;
+        EXPECT_TRUE(mapping.fromJson(c.json, record, &error)) << error;
         EXPECT_EQ(record, c.expected);
     }
 }
@@ -125,7 +125,7 @@ TEST(JsonMappingTest, BadInputIsAnErrorNamingTheFieldAndLeavesTheRecordAlone) {
         const Record before = With([](Record& r) { r.number = 99, r.levels = {9}; });
         Record record = before;
         std::string error;
-        EXPECT_FALSE(mapping.FromJson(c.json, record, &error));
+        EXPECT_FALSE(mapping.fromJson(c.json, record, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(record, before);
     }
@@ -134,7 +134,7 @@ TEST(JsonMappingTest, BadInputIsAnErrorNamingTheFieldAndLeavesTheRecordAlone) {
 TEST(JsonMappingTest, MalformedTextSaysWhere) {
     Record record;
     std::string error;
-    ASSERT_FALSE(RecordMapping().FromJson("{\"number\":\n  tru}", record, &error));
+    ASSERT_FALSE(RecordMapping().fromJson("{\"number\":\n  tru}", record, &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
 }
@@ -166,7 +166,7 @@ TEST(JsonMappingTest, TextNestedDeeperThanTheLimitIsRefusedBeforeParsing) {
         SCOPED_TRACE(c.text.substr(0, 40));
         nlohmann::json value;
         std::string error;
-        EXPECT_EQ(ParseJson(c.text, value, &error), c.parses) << error;
+        EXPECT_EQ(parseJson(c.text, value, &error), c.parses) << error;
         if (!c.parses) {
             EXPECT_NE(error.find("nested deeper than 128 levels"), std::string::npos) << error;
             EXPECT_TRUE(value.is_null());
@@ -183,13 +183,13 @@ TEST(JsonMappingTest, ToJsonWritesRegisteredFieldsInOrderAndReadsBack) {
     record.inner.x = 2;
     record.tags = {{"t", 1}};
     const JsonRecord<Record> mapping = RecordMapping();
-    const std::string text = mapping.ToJson(record);
+    const std::string text = mapping.toJson(record);
     EXPECT_EQ(text,
               R"({"number":-3,"big":0,"small":0,"speed":4.2,"ratio":0.5,"flag":true,"name":"a\"b",)"
               R"("levels":[5,6],"words":[],"inner":{"x":2,"weights":[]},"tags":[{"label":"t","count":1}]})");
     Record back;
     back.levels.clear();
-    ASSERT_TRUE(mapping.FromJson(text, back));
+    ASSERT_TRUE(mapping.fromJson(text, back));
     EXPECT_EQ(back, record);
 }
 
@@ -211,7 +211,7 @@ TEST(JsonMappingTest, RemoteTuningTextsMapOntoTheirRecords) {
                                   .field("recurringLevels", &LevelOptions::recurringLevels);
     LevelOptions levels;
     std::string error;
-    ASSERT_TRUE(levelMapping.FromJson(
+    ASSERT_TRUE(levelMapping.fromJson(
         R"({"uniqueLevels":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17],"recurringLevels":[5,6,7,8,9,10,11,12,13,14,15,16,17]})",
         levels, &error))
         << error;
@@ -225,7 +225,7 @@ TEST(JsonMappingTest, RemoteTuningTextsMapOntoTheirRecords) {
                                .field("AI_Def_lvl", &AiOptions::AI_Def_lvl)
                                .field("AI_Count", &AiOptions::AI_Count);
     AiOptions ai;
-    ASSERT_TRUE(aiMapping.FromJson(
+    ASSERT_TRUE(aiMapping.fromJson(
         R"({"AI_Atk_lvl":[1,1,1,1,1,2,3,3,3,4,4,4,3,4,5,3,3],"AI_Def_lvl":[1,1,1,1,2,2,3,3,3,3,2,4,2,4,4,3,2],"AI_Count":[8,15,15,16,17,13,21,23,21,22,16,13,14,23,17,19,15]})",
         ai, &error))
         << error;
@@ -234,7 +234,7 @@ TEST(JsonMappingTest, RemoteTuningTextsMapOntoTheirRecords) {
     EXPECT_EQ(ai.AI_Count[16], 15);
 
     // A remote text with one array missing keeps the other array as it was.
-    ASSERT_TRUE(levelMapping.FromJson(R"({"uniqueLevels":[3,1]})", levels, &error)) << error;
+    ASSERT_TRUE(levelMapping.fromJson(R"({"uniqueLevels":[3,1]})", levels, &error)) << error;
     EXPECT_EQ(levels.uniqueLevels, (std::vector<int>{3, 1}));
     EXPECT_EQ(levels.recurringLevels.size(), 13u);
 }

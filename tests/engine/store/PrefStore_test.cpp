@@ -19,51 +19,51 @@ TEST(PrefStoreTest, FreshStoreAnswersDefaults) {
     TempDir dir;
     LogCapture logs;
     PrefStore prefs(dir.path());
-    EXPECT_FALSE(prefs.HasKey("SceneSaved"));
-    EXPECT_EQ(prefs.GetInt("SceneSaved"), 0);
-    EXPECT_EQ(prefs.GetInt("SceneSaved", 1), 1);
+    EXPECT_FALSE(prefs.hasKey("SceneSaved"));
+    EXPECT_EQ(prefs.getInt("SceneSaved"), 0);
+    EXPECT_EQ(prefs.getInt("SceneSaved", 1), 1);
     EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST(PrefStoreTest, EverySetSurvivesWithoutAnExplicitSave) {
     TempDir dir;
     PrefStore prefs(dir.path());
-    ASSERT_TRUE(prefs.SetInt("SceneSaved", 7));
-    ASSERT_TRUE(prefs.SetInt("highscore", INT_MAX));
-    ASSERT_TRUE(prefs.SetInt("low", INT_MIN));
-    ASSERT_TRUE(prefs.SetInt("SceneSaved", 8));
+    ASSERT_TRUE(prefs.setInt("SceneSaved", 7));
+    ASSERT_TRUE(prefs.setInt("highscore", INT_MAX));
+    ASSERT_TRUE(prefs.setInt("low", INT_MIN));
+    ASSERT_TRUE(prefs.setInt("SceneSaved", 8));
 
     // A second store reads the disk while the first was never saved or destroyed, as after a kill.
     const PrefStore reopened(dir.path());
-    EXPECT_EQ(reopened.GetInt("SceneSaved"), 8);
-    EXPECT_EQ(reopened.GetInt("highscore"), INT_MAX);
-    EXPECT_EQ(reopened.GetInt("low", 5), INT_MIN);
-    EXPECT_TRUE(reopened.HasKey("low"));
+    EXPECT_EQ(reopened.getInt("SceneSaved"), 8);
+    EXPECT_EQ(reopened.getInt("highscore"), INT_MAX);
+    EXPECT_EQ(reopened.getInt("low", 5), INT_MIN);
+    EXPECT_TRUE(reopened.hasKey("low"));
 }
 
 TEST(PrefStoreTest, DeletedKeyStaysDeleted) {
     TempDir dir;
     PrefStore prefs(dir.path());
-    ASSERT_TRUE(prefs.SetInt("highscore", 40));
-    ASSERT_TRUE(prefs.SetInt("SceneSaved", 2));
-    ASSERT_TRUE(prefs.DeleteKey("highscore"));
+    ASSERT_TRUE(prefs.setInt("highscore", 40));
+    ASSERT_TRUE(prefs.setInt("SceneSaved", 2));
+    ASSERT_TRUE(prefs.deleteKey("highscore"));
     const PrefStore reopened(dir.path());
-    EXPECT_FALSE(reopened.HasKey("highscore"));
-    EXPECT_EQ(reopened.GetInt("highscore", -1), -1);
-    EXPECT_EQ(reopened.GetInt("SceneSaved"), 2);
+    EXPECT_FALSE(reopened.hasKey("highscore"));
+    EXPECT_EQ(reopened.getInt("highscore", -1), -1);
+    EXPECT_EQ(reopened.getInt("SceneSaved"), 2);
 }
 
 TEST(PrefStoreTest, DamagedCurrentCopyFallsBackToThePreviousValues) {
     TempDir dir;
     PrefStore prefs(dir.path());
-    ASSERT_TRUE(prefs.SetInt("SceneSaved", 4));
-    ASSERT_TRUE(prefs.SetInt("SceneSaved", 5));
+    ASSERT_TRUE(prefs.setInt("SceneSaved", 4));
+    ASSERT_TRUE(prefs.setInt("SceneSaved", 5));
     std::string bytes = ReadBytes(dir.file("prefs"));
     bytes[bytes.size() - 2] = '9';  // the digit 5 becomes 9 without fixing the checksum
     WriteBytes(dir.file("prefs"), bytes);
 
     LogCapture logs;
-    EXPECT_EQ(PrefStore(dir.path()).GetInt("SceneSaved"), 4);
+    EXPECT_EQ(PrefStore(dir.path()).getInt("SceneSaved"), 4);
     EXPECT_EQ(logs.lines.size(), 1u);
 }
 
@@ -83,11 +83,11 @@ TEST(PrefStoreTest, UnexpectedContentsAreReportedAndSkipped) {
     for (const ContentCase& content : cases) {
         SCOPED_TRACE(content.text);
         TempDir dir;
-        ASSERT_TRUE(FileStore(dir.path()).Write("prefs", content.text));
+        ASSERT_TRUE(FileStore(dir.path()).write("prefs", content.text));
         LogCapture logs;
         PrefStore prefs(dir.path());
-        EXPECT_EQ(prefs.GetInt("a"), content.expectedA);
-        EXPECT_FALSE(prefs.HasKey("b"));
+        EXPECT_EQ(prefs.getInt("a"), content.expectedA);
+        EXPECT_FALSE(prefs.hasKey("b"));
         ASSERT_EQ(logs.lines.size(), 1u);
         EXPECT_NE(logs.lines[0].find(content.complaint), std::string::npos) << logs.lines[0];
     }
@@ -98,8 +98,8 @@ TEST(PrefStoreTest, FailedWriteKeepsTheValueForThisRun) {
     WriteBytes(dir.file("blocker"), "");
     LogCapture logs;
     PrefStore prefs(dir.file("blocker/data"));
-    EXPECT_FALSE(prefs.SetInt("highscore", 12));
-    EXPECT_EQ(prefs.GetInt("highscore"), 12);
+    EXPECT_FALSE(prefs.setInt("highscore", 12));
+    EXPECT_EQ(prefs.getInt("highscore"), 12);
     EXPECT_FALSE(logs.lines.empty());
 }
 

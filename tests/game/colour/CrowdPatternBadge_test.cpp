@@ -36,7 +36,7 @@ TEST_F(PatternBadgeTest, TheChipShowsTheCrowdsColourWithItsPatternAndFollowsAPai
 }
 
 TEST_F(PatternBadgeTest, TheChipHidesWhilePatternsAreTurnedOff) {
-    ProgressStores::of(world()).prefs().SetInt(ColorPalette::kPatternsKey, 0);
+    ProgressStores::of(world()).prefs().setInt(ColorPalette::kPatternsKey, 0);
     loadColourCrowd(1);
     eng::Renderer* chip = loadBadge();
     ASSERT_NE(chip, nullptr);

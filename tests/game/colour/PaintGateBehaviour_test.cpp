@@ -57,7 +57,7 @@ TEST_F(PaintGateTest, EachGateShowsItsColourAndPatternOnItsOwnCopiesOfTheMateria
 }
 
 TEST_F(PaintGateTest, PatternsTurnedOffLeaveTheGatesPlain) {
-    ProgressStores::of(world()).prefs().SetInt(ColorPalette::kPatternsKey, 0);
+    ProgressStores::of(world()).prefs().setInt(ColorPalette::kPatternsKey, 0);
     loadColourCrowd(1);
     eng::Entity* red = spawnGroup("Templates/Colour/PaintGate", 10.0f);
     EXPECT_EQ(red->getComponent<PaintGateBehaviour>()->matOne->getFloat(ColorPalette::kPatternProperty),

@@ -55,8 +55,8 @@ public:
         frames(2);
     }
 
-    void setStoredLevel(int level) { ProgressStores::of(*world_).prefs().SetInt(FixedName::SceneSavedKey, level); }
-    int storedLevel() { return ProgressStores::of(*world_).prefs().GetInt(FixedName::SceneSavedKey, 0); }
+    void setStoredLevel(int level) { ProgressStores::of(*world_).prefs().setInt(FixedName::SceneSavedKey, level); }
+    int storedLevel() { return ProgressStores::of(*world_).prefs().getInt(FixedName::SceneSavedKey, 0); }
 
     // The level template spawned by the current level scene, or null.
     eng::Entity* spawnedLevel() {

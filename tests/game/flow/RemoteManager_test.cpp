@@ -160,7 +160,7 @@ TEST_F(RemoteTuning, BrokenJsonRecordsKeepTheBuiltInListsWithALogLine) {
 }
 
 TEST_F(RemoteTuning, ACachedCopyFromThePreviousRunIsRead) {
-    eng::FileStore(data.path()).Write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5"})");
+    eng::FileStore(data.path()).write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5"})");
     AppRun run(data.path());
     EXPECT_FLOAT_EQ(create(run)->moveSpeed, 5.0f);
 }

@@ -76,8 +76,8 @@ protected:
 
     // Stores the level number and the highscore (negative: no key) before the scene loads.
     void storeProgress(int level, int highscore) {
-        ProgressStores::of(*world_).prefs().SetInt(FixedName::SceneSavedKey, level);
-        if (highscore >= 0) ProgressStores::of(*world_).prefs().SetInt(FixedName::HighscoreKey, highscore);
+        ProgressStores::of(*world_).prefs().setInt(FixedName::SceneSavedKey, level);
+        if (highscore >= 0) ProgressStores::of(*world_).prefs().setInt(FixedName::HighscoreKey, highscore);
     }
     // Loads the scene, runs its first frame and starts play.
     void load(int money = 0, int earningLevel = 1) {
@@ -99,7 +99,7 @@ protected:
             if (b && b->myPoint == points) return b.get();
         return nullptr;
     }
-    int storedHighscore() { return ProgressStores::of(*world_).prefs().GetInt(FixedName::HighscoreKey, -1); }
+    int storedHighscore() { return ProgressStores::of(*world_).prefs().getInt(FixedName::HighscoreKey, -1); }
     std::vector<nlohmann::json> ofKind(const std::string& kind) const {
         std::vector<nlohmann::json> out;
         for (const auto& r : records_)

@@ -18,7 +18,7 @@ using nlohmann::json;
 class DragHintTest : public MetaTest {
 protected:
     void start(int level) {
-        ProgressStores::of(world()).prefs().SetInt(FixedName::SceneSavedKey, level);
+        ProgressStores::of(world()).prefs().setInt(FixedName::SceneSavedKey, level);
         spawn(json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"id": "start", "name": "Start", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "TAP"}]},
             {"name": "Hint", "components": [{"type": "RectTransform"}, {"type": "DragHint", "hand": "hand", "replaces": "start"}],

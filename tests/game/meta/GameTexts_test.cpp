@@ -133,7 +133,7 @@ TEST_F(GameTextsTest, SwitchingWordsEveryShownTextAgainAtOnceAndOnlyOnAChange) {
 TEST_F(GameTextsTest, AStoredLanguageItDoesNotKnowAndAnUnknownKeyFallBackWithOneLogLineEach) {
     {
         auto world = start();
-        ProgressStores::of(*world).prefs().SetInt(GameTexts::kLanguageKey, 7);
+        ProgressStores::of(*world).prefs().setInt(GameTexts::kLanguageKey, 7);
     }
     auto world = start("en-GB");
     GameTexts& texts = GameTexts::of(*world);

@@ -112,7 +112,7 @@ struct HandCase {
 class TutorialHandTest : public RemindTest, public ::testing::WithParamInterface<HandCase> {};
 
 TEST_P(TutorialHandTest, ShowsOnceOnTheFirstThreeLevels) {
-    ProgressStores::of(world()).prefs().SetInt(FixedName::SceneSavedKey, GetParam().level);
+    ProgressStores::of(world()).prefs().setInt(FixedName::SceneSavedKey, GetParam().level);
     eng::EntityRef hand = remind().TutorialHand;
     remind().ShowTutorialHand();
     EXPECT_EQ(hand->activeSelf(), GetParam().shown);

@@ -244,7 +244,7 @@ TEST_F(Analytics, IdenticalSimulatorRunsWriteIdenticalTraces) {
 TEST_F(Analytics, AStoredQueueNestedTooDeeplyStartsEmptyWithALogLine) {
     const std::string deep = std::string(50000, '[') + std::string(50000, ']');
     eng::FileStore(data.path())
-        .Write(VantorCore::kEventQueueDocument, R"({"nextId":2,"records":[{"id":1,"record":)" + deep + "}]}");
+        .write(VantorCore::kEventQueueDocument, R"({"nextId":2,"records":[{"id":1,"record":)" + deep + "}]}");
     AppRun run(data.path());
     VantorCore* core = addCore(run.world());
     EXPECT_TRUE(core->eventQueue()->empty());

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(RecordQueueTest, AQueueStoredWholeAsBeforeStillLoadsAndGrows) {
-    eng::FileStore(dir.path()).Write(kDoc, R"({"nextId":8,"records":[{"id":6,"record":{"n":6}},{"id":7,"record":{"n":7}}]})");
+    eng::FileStore(dir.path()).write(kDoc, R"({"nextId":8,"records":[{"id":6,"record":{"n":6}},{"id":7,"record":{"n":7}}]})");
     {
         RecordQueue q(dir.path(), kDoc, 10);
         EXPECT_EQ(idsOf(q), (std::vector<uint64_t>{6, 7}));
@@ -54,7 +54,7 @@ TEST_F(RecordQueueTest, PushesAndRemovesAreAppendedAndReplayedAfterARestart) {
         for (int n = 1; n <= 4; ++n) q.push({{"n", n}});
         q.remove({1, 3, 99});
         q.sync();
-        EXPECT_EQ(eng::FileStore(dir.path()).Read(kDoc), std::nullopt);  // nothing rewritten whole yet
+        EXPECT_EQ(eng::FileStore(dir.path()).read(kDoc), std::nullopt);  // nothing rewritten whole yet
     }
     LogCapture logs;
     RecordQueue again(dir.path(), kDoc, 100);

@@ -107,7 +107,7 @@ TEST(RemoteValueLookup, JsonValuesOfAnyTypeBecomeTextAndNullCountsAsAbsent) {
 class RemoteConfigRun : public PublisherTest {};
 
 TEST_F(RemoteConfigRun, StartsFromTheCachedCopyOfThePreviousRun) {
-    eng::FileStore(data.path()).Write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5.5"})");
+    eng::FileStore(data.path()).write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5.5"})");
     AppRun run(data.path());
     EXPECT_FLOAT_EQ(RemoteConfig::GetInstance().GetFloat("MoveSpeed", 4.2f), 5.5f);
     EXPECT_EQ(&RemoteConfig::GetInstance(), &RemoteConfig::GetInstance());
@@ -117,14 +117,14 @@ TEST_F(RemoteConfigRun, StartsFromTheCachedCopyOfThePreviousRun) {
 }
 
 TEST_F(RemoteConfigRun, AMalformedCacheIsOneLogLineAndNoValues) {
-    eng::FileStore(data.path()).Write(RemoteConfig::kCacheDocument, R"({"MoveSpeed": )");
+    eng::FileStore(data.path()).write(RemoteConfig::kCacheDocument, R"({"MoveSpeed": )");
     AppRun run(data.path());
     EXPECT_TRUE(RemoteConfig::GetInstance().values().empty());
     EXPECT_EQ(run.logsContaining("remote config"), 1);
 }
 
 TEST_F(RemoteConfigRun, TheOverrideReplacesTheCacheForItsOwnRunOnly) {
-    eng::FileStore(data.path()).Write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5.5"})");
+    eng::FileStore(data.path()).write(RemoteConfig::kCacheDocument, R"({"MoveSpeed":"5.5"})");
     {
         AppRun run(data.path());
         std::string error;
@@ -153,7 +153,7 @@ TEST_F(RemoteConfigRun, OverrideFilesThatCannotServeAreRefusedWithAReason) {
 
 TEST_F(RemoteConfigRun, ACacheNestedTooDeeplyIsOneLogLineAndNoValues) {
     eng::FileStore(data.path())
-        .Write(RemoteConfig::kCacheDocument,
+        .write(RemoteConfig::kCacheDocument,
                R"({"MoveSpeed":"5.5","Deep":)" + std::string(50000, '[') + std::string(50000, ']') + "}");
     AppRun run(data.path());
     EXPECT_TRUE(RemoteConfig::GetInstance().values().empty());
@@ -222,7 +222,7 @@ TEST_F(RemoteConfigRun, AFailedFetchIsTriedAgainAfterLongerWaits) {
             EXPECT_NEAR(triedAt[i] - triedAt[i - 1], wait, 0.05) << c.status << " try " << i + 1;
         }
         EXPECT_EQ(run.logsContaining("the cached copy stays"), 1) << c.status;
-        EXPECT_FALSE(eng::FileStore(data.path()).Read(RemoteConfig::kCacheDocument)) << c.status;
+        EXPECT_FALSE(eng::FileStore(data.path()).read(RemoteConfig::kCacheDocument)) << c.status;
     }
 }
 

@@ -20,7 +20,7 @@ protected:
     // The crowd (blue, the crowd material's colour) with the colour manager; the level number is
     // stored first, as the level flow does before a level scene loads.
     void loadColourCrowd(int placed, int level = 1) {
-        ProgressStores::of(world()).prefs().SetInt(FixedName::SceneSavedKey, level);
+        ProgressStores::of(world()).prefs().setInt(FixedName::SceneSavedKey, level);
         loadCrowd(placed, nlohmann::json::array({nlohmann::json::parse(
                               R"({"name": "Colours", "components": [{"type": "ColorSetManager", "stickmanMaterial": "Materials/Crowd"}]})")}));
     }

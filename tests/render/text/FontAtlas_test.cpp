@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -98,3 +101,101 @@ TEST(FontFile, AFolderOrAPipeNamedAsTheFontIsRefusedWithoutBlocking) {
     }
     fs::remove_all(dir);
 }
+
+namespace {
+
+// The cut game font copied into a scratch folder, where each test bakes its own atlas beside it.
+class FontBakedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("font-baked-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        for (const std::string& file : render::SceneRenderer::fontCandidates()) {
+            if (file.find("game-font.ttf") != std::string::npos && fs::exists(file)) {
+                fs::copy_file(file, font(), fs::copy_options::overwrite_existing);
+                return;
+            }
+        }
+        FAIL() << "the game font was not built";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string font() const { return (dir / "f.ttf").string(); }
+    std::string baked() const { return (dir / "f.sdf").string(); }
+
+    // Bakes `text`'s characters into f.sdf; returns the baker.
+    std::unique_ptr<render::FontAtlas> bake(const std::string& text) {
+        auto baker = std::make_unique<render::FontAtlas>();
+        std::string error;
+        EXPECT_TRUE(baker->loadFile(font(), error)) << error;
+        for (uint32_t c : render::decodeUtf8(text)) baker->glyph(c);
+        EXPECT_TRUE(baker->saveBaked(baked(), error)) << error;
+        return baker;
+    }
+
+    fs::path dir;
+};
+
+bool sameGlyph(const render::Glyph& a, const render::Glyph& b) {
+    return a.atlasTopLeft == b.atlasTopLeft && a.atlasBottomRight == b.atlasBottomRight && a.offset == b.offset &&
+           a.size == b.size && a.advance == b.advance;
+}
+
+bool overlap(const render::Glyph& a, const render::Glyph& b) {
+    return a.atlasTopLeft.x < b.atlasBottomRight.x && b.atlasTopLeft.x < a.atlasBottomRight.x &&
+           a.atlasTopLeft.y < b.atlasBottomRight.y && b.atlasTopLeft.y < a.atlasBottomRight.y;
+}
+
+TEST_F(FontBakedTest, TheAtlasBesideTheFontIsReadAndOnlyNewCharactersAreBaked) {
+    const auto baker = bake("Ag");
+    EXPECT_EQ(render::FontAtlas::bakedFileFor(font()), baked());
+
+    render::FontAtlas font2;
+    std::string error;
+    ASSERT_TRUE(font2.loadFile(font(), error)) << error;
+    EXPECT_EQ(font2.glyphCount(), baker->glyphCount()) << "read at load, before any text asks";
+    EXPECT_EQ(font2.pixels(), baker->pixels());
+    for (uint32_t c : {uint32_t('A'), uint32_t('g')}) EXPECT_TRUE(sameGlyph(*font2.glyph(c), *baker->glyph(c))) << c;
+
+    const render::Glyph z = *font2.glyph('Z');  // not baked: made now, in free room
+    EXPECT_GT(z.size.x, 0.0f);
+    for (uint32_t c : {uint32_t('A'), uint32_t('g')}) EXPECT_FALSE(overlap(z, *font2.glyph(c))) << c;
+    EXPECT_TRUE(sameGlyph(z, *baker->glyph('Z'))) << "placed where the baker would have put it next";
+}
+
+// A baked atlas that does not belong to the font is refused whole; the font bakes on use instead.
+TEST_F(FontBakedTest, AStaleOrDamagedAtlasIsRefusedAndTheFontStillWorks) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> spoil;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"another font", [](std::string& d) { d[4] ^= 0x5a; }, "another font"},
+        {"another program", [](std::string& d) { d[0] = 'X'; }, "not a baked atlas"},
+        {"cut short", [](std::string& d) { d.resize(d.size() - 1); }, "do not add up"},
+        {"header only", [](std::string& d) { d.resize(20); }, "too short"},
+        {"glyph off the atlas", [](std::string& d) {
+             const float far = 1e6f;
+             std::memcpy(&d[48 + 4 + 2 * sizeof(float)], &far, sizeof far);  // the first glyph's right edge
+         }, "outside the atlas"},
+    };
+    bake("Ag");
+    const std::string good = readAll(baked());
+    for (const Case& c : cases) {
+        std::string data = good;
+        c.spoil(data);
+        std::ofstream(baked(), std::ios::binary | std::ios::trunc) << data;
+        render::FontAtlas font2;
+        std::string error;
+        ASSERT_TRUE(font2.loadFile(font(), error)) << c.name << ": " << error;
+        EXPECT_EQ(font2.glyphCount(), 0u) << c.name;
+        EXPECT_FALSE(font2.loadBaked(baked(), error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(font2.glyphCount(), 0u) << c.name << ": nothing taken from a refused atlas";
+        ASSERT_NE(font2.glyph('A'), nullptr) << c.name;
+        EXPECT_GT(font2.glyph('A')->size.x, 0.0f) << c.name;
+    }
+}
+
+}  // namespace
