@@ -156,7 +156,7 @@ bool RunRecord::read(const std::string& file, RunRecord& out, std::string& error
     }
     nlohmann::json doc;
     std::string why;
-    if (!eng::ParseJson(read.text, doc, &why) || !fromJson(doc, out, why)) {
+    if (!eng::parseJson(read.text, doc, &why) || !fromJson(doc, out, why)) {
         error = file + ": " + why;
         return false;
     }

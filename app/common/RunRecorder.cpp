@@ -23,7 +23,7 @@ void RunRecorder::begin(const SessionOptions& launch, const std::string& platfor
     if (!launch.remoteFile.empty()) {
         const eng::FileRead remote = eng::FileRead::of(launch.remoteFile);
         nlohmann::json values;
-        if (remote.ok() && eng::ParseJson(remote.text, values) && values.is_object()) record_.remote = values;
+        if (remote.ok() && eng::parseJson(remote.text, values) && values.is_object()) record_.remote = values;
     }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir, error)) {

@@ -10,7 +10,7 @@ namespace GameSettings {
 namespace {
 
 // Any value but 0 reads as on: a damaged store never silences the game by accident.
-bool storedOn(eng::World& world, const char* key) { return ProgressStores::of(world).prefs().GetInt(key, 1) != 0; }
+bool storedOn(eng::World& world, const char* key) { return ProgressStores::of(world).prefs().getInt(key, 1) != 0; }
 
 }  // namespace
 
@@ -18,12 +18,12 @@ bool soundOn(eng::World& world) { return storedOn(world, FixedName::SoundOnKey);
 bool vibrationOn(eng::World& world) { return storedOn(world, FixedName::VibrationOnKey); }
 
 void setSoundOn(eng::World& world, bool on) {
-    ProgressStores::of(world).prefs().SetInt(FixedName::SoundOnKey, on ? 1 : 0);
+    ProgressStores::of(world).prefs().setInt(FixedName::SoundOnKey, on ? 1 : 0);
     apply(world);
 }
 
 void setVibrationOn(eng::World& world, bool on) {
-    ProgressStores::of(world).prefs().SetInt(FixedName::VibrationOnKey, on ? 1 : 0);
+    ProgressStores::of(world).prefs().setInt(FixedName::VibrationOnKey, on ? 1 : 0);
     apply(world);
 }
 
