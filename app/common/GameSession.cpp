@@ -1,6 +1,10 @@
 #include "app/common/GameSession.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "app/common/HostFolders.h"
 #include "engine/core/Assets.h"
@@ -8,6 +12,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
 #include "game/crowd/StackingManager.h"
+#include "game/flow/ProgressStores.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/publisher/HttpTransport.h"
@@ -15,6 +20,36 @@
 #include "game/publisher/RemoteConfig.h"
 
 namespace {
+
+// Writes "money=300,StackLevel=3" into the save store over what it holds; false with a reason for
+// an unknown member or a value that is not a whole number from 0 up.
+bool writeProgress(eng::World& world, const std::string& text, std::string& error) {
+    static const std::vector<std::string> kMembers = {"money", "earningLevel", "StackLevel", "attackLevel",
+                                                      "defenceLevel"};
+    std::map<std::string, int> members;
+    eng::SaveStore& saves = ProgressStores::of(world).saves();
+    saves.load(SaveManager::kSaveName, members);
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        const size_t eq = item.find('=');
+        const std::string name = item.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+        const bool known = std::find(kMembers.begin(), kMembers.end(), name) != kMembers.end();
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!known || !digits) {
+            error = "--progress takes NAME=N items (N from 0) of money, earningLevel, StackLevel, attackLevel, "
+                    "defenceLevel; not '" + item + "'";
+            return false;
+        }
+        members[name] = std::stoi(value);
+    }
+    if (!saves.write(SaveManager::kSaveName, members)) {
+        error = "--progress: the save store cannot be written";
+        return false;
+    }
+    return true;
+}
 
 // The scene trace file of a host, opened once and shared by the world's trace output.
 bool traceToFile(eng::World& world, const std::string& file, std::string& error) {
@@ -81,6 +116,7 @@ bool GameSession::applyGameOptions(std::string& error) {
     launch.systemLanguage = options_.language.empty() ? hostLanguage_ : options_.language;
     if (!options_.remoteFile.empty() && !RemoteConfig::setOverrideFile(*world_, options_.remoteFile, error))
         return false;
+    if (!options_.progress.empty() && !writeProgress(*world_, options_.progress, error)) return false;
     if (!AdMediation::setAvailability(*world_, options_.ads)) {
         error = "--ads must be ready or never";
         return false;

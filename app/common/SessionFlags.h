@@ -20,6 +20,9 @@ inline void addSessionFlags(CLI::App& app, SessionOptions& options, const std::s
     app.add_option("--trace", options.traceFile, traceHelp);
     app.add_option("--ads", options.ads, "advertisement availability: ready or never")
         ->check(CLI::IsMember({"ready", "never"}));
+    app.add_option("--progress", options.progress,
+                   "saved progress to start from, written into the save store: money=N,earningLevel=N,StackLevel=N,"
+                   "attackLevel=N,defenceLevel=N (any of them)");
     app.add_flag("--bot", options.bot, "the autopilot plays: it steers by touches, like a player");
     app.add_option("--bot-skill", options.botSkill, "the autopilot's skill, 0 (weakest) to 1")
         ->check(CLI::Range(0.0, 1.0));

@@ -16,6 +16,7 @@ struct SessionOptions {
     std::string screen = "720x1280";
     std::string traceFile;
     std::string ads = "ready";
+    std::string progress;       // saved progress to start from, "money=300,StackLevel=3"; empty: the store's
     bool bot = false;           // the autopilot plays instead of the host's input
     double botSkill = 0.5;      // 0..1
     std::string language;       // the system's language the texts follow ("zh", "en"); empty: the host's

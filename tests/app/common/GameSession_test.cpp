@@ -133,6 +133,38 @@ TEST(GameSession, ASceneFileIsTracedByItsPath) {
     EXPECT_NE(traced.session.world().find("Lonely"), nullptr);
 }
 
+TEST(GameSession, ProgressOptionIsTheSaveTheLevelStartsFrom) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int money, stackLevel;
+    };
+    const Case cases[] = {
+        {"money=300,StackLevel=3", true, 300, 3}, {"StackLevel=2", true, 0, 2},
+        {"Stack=2", false, 0, 0},                 {"money=-5", false, 0, 0},
+        {"money=", false, 0, 0},                  {"money=1e3", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SessionOptions options;
+        options.level = 2;
+        options.dataDir = tempDir() + "/data";
+        options.progress = c.text;
+        GameSession session;
+        std::string error;
+        ASSERT_EQ(session.open(options, HostSetup{}, error), c.ok) << c.text << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("--progress"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(session.loadFirstScene(error)) << error;
+        for (int i = 0; i < 3; ++i) session.step(1.0f / 60.0f);
+        const nlohmann::json end = session.endSummary(3);
+        EXPECT_EQ(end.value("money", -1), c.money) << c.text;
+        // Four members stand in advance; the crowd-size level adds its own.
+        EXPECT_EQ(end.value("crowd", -1), 4 + c.stackLevel) << c.text;
+    }
+}
+
 TEST(ScreenSize, ParsesWidthByHeightWithinLimits) {
     struct Case {
         const char* text;
