@@ -28,7 +28,7 @@ bool writeProgress(eng::World& world, const std::string& text, std::string& erro
                                                       "defenceLevel"};
     std::map<std::string, int> members;
     eng::SaveStore& saves = ProgressStores::of(world).saves();
-    saves.Load(SaveManager::kSaveName, members);
+    saves.load(SaveManager::kSaveName, members);
     std::stringstream items(text);
     for (std::string item; std::getline(items, item, ',');) {
         const size_t eq = item.find('=');
@@ -44,7 +44,7 @@ bool writeProgress(eng::World& world, const std::string& text, std::string& erro
         }
         members[name] = std::stoi(value);
     }
-    if (!saves.Write(SaveManager::kSaveName, members)) {
+    if (!saves.write(SaveManager::kSaveName, members)) {
         error = "--progress: the save store cannot be written";
         return false;
     }

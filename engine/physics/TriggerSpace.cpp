@@ -322,8 +322,9 @@ void TriggerSpace::orderMovers() {
     const int axis2 = (axis + 2) % 3;
     auto itemOf = [&](Id id) {
         const ShapeGeometry& g = entries_[id].geometry;
-        return SweepItem{g.aabbMin[axis], g.aabbMax[axis], id, entries_[id].trigger, g.aabbMin[axis1],
-                         g.aabbMax[axis1], g.aabbMin[axis2], g.aabbMax[axis2]};
+        const Entry& e = entries_[id];
+        return SweepItem{g.aabbMin[axis], g.aabbMax[axis], id, e.trigger, g.aabbMin[axis1], g.aabbMax[axis1],
+                         g.aabbMin[axis2], g.aabbMax[axis2], e.group, e.filter};
     };
     // Last step's movers that still move, in last step's order, then the new ones.
     size_t kept = 0;
@@ -370,6 +371,7 @@ void TriggerSpace::sweepMovers() {
             const SweepItem& b = sweep_[j];
             if (!a.trigger && !b.trigger) continue;
             if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) continue;
+            if ((a.group != 0 && a.group == b.group) || (a.filter != 0 && a.filter == b.filter)) continue;
             if (canPair(ea, entries_[b.id])) found_.push_back(key(a.id, b.id));
         }
     }

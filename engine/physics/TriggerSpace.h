@@ -107,6 +107,8 @@ private:
         float max1;
         float min2;
         float max2;
+        uint32_t group;  // copies: pairs that can never form are passed over without reading the entries
+        uint32_t filter;
     };
     // The resting volumes whose bounds met a mover's grown bounds when the trees last had
     // `generation`; empty `generation` (0) when there were too many to keep.

@@ -19,5 +19,6 @@ public:
 
 private:
     glm::vec3 restLocal_{0.0f};  // its place beside the member
+    float reach_ = 0.0f;         // how far that place lies from the member, in the world
     bool steppedIn_ = false;
 };

@@ -14,7 +14,9 @@ class Text;
 // One upgrade button: it raises one saved level, paying its price (level x 50) when the money
 // suffices and otherwise for a watched rewarded video. Its first child's text shows the price (or
 // "free" when the upgrade is free for a video), its second child's text the level. Once it has
-// offered a video it keeps asking for one, even after a refresh shows a price again.
+// offered a video it keeps asking for one, even after a refresh shows a price again. A press that finds
+// its shown price out of reach (the money was spent since this screen was refreshed) buys nothing and
+// shows "Not enough money!"; no video available shows "Ad not ready".
 class IncrementalButtonBehaviour : public eng::Component {
 public:
     enum class ButtonType : int32_t {

@@ -9,8 +9,6 @@
 
 namespace {
 
-AdMediation* g_active = nullptr;  // the started service of the current app run
-
 // The host's choices for the current world; the defaults outside any world.
 const PublisherHostChoices& hostChoices() {
     static const PublisherHostChoices outsideAnyWorld;
@@ -29,9 +27,7 @@ AdMediation::AdMediation(Listener listener)
     if (!presenter_) presenter_ = std::make_unique<SimAdPresenter>();
 }
 
-AdMediation::~AdMediation() {
-    if (g_active == this) g_active = nullptr;
-}
+AdMediation::~AdMediation() = default;
 
 const char* AdMediation::formatName(AdFormat format) {
     return format == AdFormat::Interstitial ? "interstitial" : "rewarded";
@@ -50,7 +46,7 @@ void AdMediation::start() {
     if (phase_ != Phase::Idle) return;
     phase_ = Phase::Initialising;
     initTimer_ = kInitSeconds;
-    g_active = this;
+    if (eng::World* world = eng::World::current()) PublisherRun::of(*world).activeMediation = self_;
     eng::trace("ad", {{"op", "mediationStart"},
                       {"availability", availability() == AdAvailability::Ready ? "ready" : "never"}});
 }
@@ -191,7 +187,9 @@ bool AdMediation::simulatedResult(const std::string& result) {
         return false;
     }
     eng::trace("ad", {{"op", "simulatedResult"}, {"result", result}});
-    if (!g_active || !g_active->finishShowing(outcome)) {
+    eng::World* world = eng::World::current();
+    const std::shared_ptr<AdMediation*> active = world ? PublisherRun::of(*world).activeMediation.lock() : nullptr;
+    if (!active || !(*active)->finishShowing(outcome)) {
         eng::log("advertisement result '" + result + "' arrived while no advertisement is showing; ignored");
         return false;
     }

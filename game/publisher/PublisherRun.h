@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "game/publisher/DeviceInfo.h"
 #include "game/publisher/PublisherHostChoices.h"
 #include "game/publisher/PublisherSettings.h"
+#include "game/publisher/ServiceEvent.h"
 
+class AdMediation;
 class HttpTransport;
 class RemoteConfig;
 
@@ -37,6 +40,11 @@ public:
     size_t pendingCallbacks() const { return later_.size(); }
 
     bool socialSdkInitialized = false;
+    // The handlers of each service event in this run.
+    std::map<const ServiceEvent*, ServiceEvent::Subscribers> serviceEvents;
+    // The mediation service started in this run, which scripted advertisement results reach; it
+    // expires with the service.
+    std::weak_ptr<AdMediation*> activeMediation;
     // Set by the host before the first scene loads.
     PublisherHostChoices hostChoices;
 

@@ -3,46 +3,70 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/publisher/PublisherRun.h"
+
+namespace {
+void prune(std::vector<ServiceEvent::Subscription>& list) {
+    std::erase_if(list, [](const ServiceEvent::Subscription& s) { return s.bound && !s.owner.get(); });
+}
+}  // namespace
+
+ServiceEvent::Subscribers* ServiceEvent::subscribers() const {
+    eng::World* world = eng::World::current();
+    return world ? &PublisherRun::of(*world).serviceEvents[this] : nullptr;
+}
 
 int ServiceEvent::subscribe(Handler handler) {
-    prune();
-    const int id = nextId_++;
-    subscriptions_.push_back(Subscription{id, false, nullptr, std::move(handler)});
+    Subscribers* s = subscribers();
+    if (!s) {
+        eng::log("service event: a handler subscribed outside any app run is dropped");
+        return 0;
+    }
+    prune(s->list);
+    const int id = s->nextId++;
+    s->list.push_back(Subscription{id, false, nullptr, std::move(handler)});
     return id;
 }
 
 int ServiceEvent::subscribe(const eng::Component& owner, Handler handler) {
-    prune();
-    const int id = nextId_++;
-    subscriptions_.push_back(
+    Subscribers* s = subscribers();
+    if (!s) {
+        eng::log("service event: a handler subscribed outside any app run is dropped");
+        return 0;
+    }
+    prune(s->list);
+    const int id = s->nextId++;
+    s->list.push_back(
         Subscription{id, true, eng::Ref<eng::Component>(const_cast<eng::Component*>(&owner)), std::move(handler)});
     return id;
 }
 
 void ServiceEvent::unsubscribe(int id) {
-    std::erase_if(subscriptions_, [id](const Subscription& s) { return s.id == id; });
+    if (Subscribers* s = subscribers()) std::erase_if(s->list, [id](const Subscription& sub) { return sub.id == id; });
 }
 
 void ServiceEvent::raise() {
-    prune();
-    const std::vector<Subscription> current = subscriptions_;
-    for (const Subscription& s : current) {
+    Subscribers* s = subscribers();
+    if (!s) return;
+    prune(s->list);
+    const std::vector<Subscription> current = s->list;
+    for (const Subscription& sub : current) {
         // A handler may unsubscribe a later one or destroy its owner: check again before each call.
-        const bool stillSubscribed = std::any_of(subscriptions_.begin(), subscriptions_.end(),
-                                                 [&](const Subscription& other) { return other.id == s.id; });
-        if (stillSubscribed && alive(s) && s.handler) s.handler();
+        const bool stillSubscribed = std::any_of(s->list.begin(), s->list.end(),
+                                                 [&](const Subscription& other) { return other.id == sub.id; });
+        if (stillSubscribed && alive(sub) && sub.handler) sub.handler();
     }
 }
 
 std::size_t ServiceEvent::subscriberCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(subscriptions_.begin(), subscriptions_.end(), [this](const Subscription& s) { return alive(s); }));
+    const Subscribers* s = subscribers();
+    return s ? static_cast<std::size_t>(std::count_if(s->list.begin(), s->list.end(), alive)) : 0;
 }
 
-void ServiceEvent::clear() { subscriptions_.clear(); }
-
-bool ServiceEvent::alive(const Subscription& s) const { return !s.bound || s.owner.get() != nullptr; }
-
-void ServiceEvent::prune() {
-    std::erase_if(subscriptions_, [this](const Subscription& s) { return !alive(s); });
+void ServiceEvent::clear() {
+    if (Subscribers* s = subscribers()) s->list.clear();
 }
+
+bool ServiceEvent::alive(const Subscription& s) { return !s.bound || s.owner.get() != nullptr; }

@@ -96,16 +96,9 @@ private:
     std::vector<nlohmann::json> records_;
 };
 
-// Every flow test starts from the same process-wide events and a fresh data folder.
+// Every flow test starts from a fresh data folder.
 class FlowTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetServices(); }
-    void TearDown() override { resetServices(); }
-
-    static void resetServices() {
-        BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
-        AdMediation::OnInterstitialClosedEvent.clear();
-    }
     // Remote values for a run that has not booted yet, as the publisher's configuration would hold them.
     static void setRemote(GameRun& run, const std::string& json) {
         std::string error;

@@ -27,7 +27,6 @@ TEST_F(SceneManagementTest, LevelNumberPicksTheTemplateOfTheLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.remote ? "custom lists" : "built-in lists") + ", level " + std::to_string(c.level));
-        resetServices();
         TempDir dir;
         GameRun run(dir.path());
         if (c.remote) setRemote(run, c.remote);
@@ -59,7 +58,6 @@ TEST_F(SceneManagementTest, UnusableListsFallBackToTheBuiltInListsWithALogLine) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remote);
-        resetServices();
         TempDir dir;
         GameRun run(dir.path());
         setRemote(run, c.remote);

@@ -212,3 +212,27 @@ TEST_F(Advertisements, ListenersBoundToADestroyedComponentAreDropped) {
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.subscriberCount(), 0u);
 }
+
+// Each app run hears its own events: a handler of a finished run never fires in the next one, and a
+// scripted result reaches only the advertisement of the run it is given to.
+TEST_F(Advertisements, HandlersAndTheShowingAdvertisementBelongToTheirOwnRun) {
+    int heardByFirst = 0;
+    {
+        AppRun first(data.path());
+        BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.subscribe([&] { ++heardByFirst; });
+        AdMediation::OnInterstitialClosedEvent.subscribe([&] { ++heardByFirst; });
+        initialise(first);
+        EXPECT_EQ(heardByFirst, 1);
+    }
+    AppRun second(data.path());
+    EXPECT_EQ(BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.subscriberCount(), 0u);
+    EXPECT_EQ(AdMediation::OnInterstitialClosedEvent.subscriberCount(), 0u);
+    EXPECT_FALSE(AdMediation::simulatedResult("finished"));  // nothing of this run is showing
+    initialise(second);
+    BRAdvertisementManager& ads = BRAdvertisementManager::Instance();
+    ASSERT_TRUE(ads.isInterstitialReady());
+    ads.showInterstitial();
+    EXPECT_TRUE(AdMediation::simulatedResult("finished"));
+    second.frames(1);
+    EXPECT_EQ(heardByFirst, 1);
+}

@@ -143,7 +143,6 @@ TEST_F(HouseAds, AnInterstitialClosesByItselfAfterItsCountdownOrIsSkippedByTheCl
         SCOPED_TRACE(c.outcome);
         AppRun run(data.path());
         int closed = 0;
-        AdMediation::OnInterstitialClosedEvent.clear();
         AdMediation::OnInterstitialClosedEvent.subscribe([&] { ++closed; });
         BRAdvertisementManager& ads = initialise(run);
         ads.showInterstitial();

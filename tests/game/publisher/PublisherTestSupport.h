@@ -114,15 +114,9 @@ public:
     std::deque<std::function<void()>> held;
 };
 
-// Puts the publisher's process-wide events back to their defaults around each test.
+// Every publisher test starts from a fresh data folder.
 class PublisherTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        AdMediation::OnInterstitialClosedEvent.clear();
-        BRAdvertisementManager::OnBrisaAdsSdkInitializedEvent.clear();
-    }
     TempDir data;
 };
 
