@@ -13,6 +13,8 @@ PACKAGES=(
   libcurl4-openssl-dev
   # the local HTTPS endpoint of the delivery tests
   openssl python3
+  # sound on the desktop (OpenAL Soft)
+  libopenal-dev
   # desktop window and GL (Mesa's software renderer, a virtual X server for headless runs)
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth mesa-utils
   # text: the font and the tool that cuts it down to the characters the game shows

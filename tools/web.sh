@@ -125,6 +125,7 @@ LINK_FLAGS=(-O2 -fexceptions
   -sEXPORTED_FUNCTIONS=_main,_web_http_done,_web_ad_ended,_web_stores_taken,_web_probe,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
   -lidbfs.js
+  -lopenal
   --js-library "$ROOT/web/library_web.js"
   --pre-js "$ROOT/web/pre.js"
   --preload-file "$ROOT/content@/content")

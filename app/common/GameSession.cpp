@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/common/HostFolders.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
@@ -15,6 +16,7 @@
 #include "game/flow/ProgressStores.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/LaunchOptions.h"
+#include "game/flow/ProgressStores.h"
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
@@ -98,8 +100,14 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
     } else if (!options.traceFile.empty() && !traceToFile(world, options.traceFile, error)) {
         return false;
     }
-    script_.onClick = [&world](const std::string& name) { eng::UISystem::of(world).click(name); };
-    script_.onAd = [](const std::string& result) { AdMediation::simulatedResult(result); };
+    script_.onClick = [this, &world](const std::string& name) {
+        if (recorder_) recorder_->scripted(world, stepping_, "click", name);
+        eng::UISystem::of(world).click(name);
+    };
+    script_.onAd = [this, &world](const std::string& result) {
+        if (recorder_) recorder_->scripted(world, stepping_, "ad", result);
+        AdMediation::simulatedResult(result);
+    };
     AdMediation::setPresenterFactory(world, host.adPresenter);
     PublisherRun::of(world).hostChoices.transport = host.transport;
     return applyGameOptions(error);
@@ -141,10 +149,39 @@ bool GameSession::loadFirstScene(std::string& error) {
 
 void GameSession::step(float dt) {
     eng::World& world = *world_;
+    stepping_ = dt;
     if (scripted_) script_.feed(world, world.clock() + dt);
     if (autopilot_) autopilot_->feed(world);
+    if (recorder_) recorder_->frame(world, dt);
     if (eng::UISystem* ui = world.findSystem<eng::UISystem>()) ui->processTouches();
     world.step(dt);
+}
+
+void GameSession::startRecording() {
+    recorder_ = std::make_unique<RunRecorder>();
+    eng::World& world = *world_;
+    recorder_->begin(options_, world.config().platform, world.config().dataDir, world.input().screenWidth(),
+                     world.input().screenHeight());
+}
+
+bool GameSession::writeRecord(const std::string& file, std::string& error) const {
+    if (!recorder_) {
+        error = "this run is not recorded";
+        return false;
+    }
+    return recorder_->record().write(file, error);
+}
+
+void GameSession::setHidden(bool hidden) {
+    if (hidden == hidden_ || !world_) return;
+    hidden_ = hidden;
+    eng::AudioSystem::of(*world_).setPaused(hidden);
+}
+
+void GameSession::writeStores() {
+    if (!world_) return;
+    if (SaveManager* save = SaveManager::instance.get()) save->SaveManagerSave();
+    ProgressStores::of(*world_).prefs().save();
 }
 
 nlohmann::json GameSession::endSummary(long frames) const {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/RunRecorder.h"
 #include "app/common/SessionOptions.h"
 #include "app/common/bot/Autopilot.h"
 #include "engine/core/World.h"
@@ -41,6 +42,19 @@ public:
     // the frame's Update (as on a device), then the world's step.
     void step(float dt);
 
+    // Keeps this run for the player to send back, from now on (before the first scene loads).
+    void startRecording();
+    const RunRecorder* recorder() const { return recorder_.get(); }
+    // Writes the run so far to `file`; false with a reason.
+    bool writeRecord(const std::string& file, std::string& error) const;
+
+    // The game went out of sight (the window lost focus or was minimised, the page was hidden) or
+    // came back. Hidden, its sound holds; the host stops stepping it meanwhile.
+    void setHidden(bool hidden);
+    bool hidden() const { return hidden_; }
+    // Writes the saved progress and the preferences again, as the player may never return.
+    void writeStores();
+
     // The last record of a run: frames stepped, scene, entities and the crowd's size.
     nlohmann::json endSummary(long frames) const;
 
@@ -58,5 +72,8 @@ private:
     std::unique_ptr<eng::World> world_;
     eng::InputScript script_;
     bool scripted_ = false;
+    bool hidden_ = false;
+    std::unique_ptr<RunRecorder> recorder_;
+    float stepping_ = 0.0f;  // the step of the frame being fed, for the recorder
     std::unique_ptr<Autopilot> autopilot_;
 };

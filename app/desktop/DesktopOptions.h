@@ -11,4 +11,6 @@ struct DesktopOptions {
     double at = 0.0;           // seconds of play before the screenshot
     int samples = 4;           // multisampling of screenshots
     bool firstFrameOnly = false;  // play: exit right after the first frame is presented
+    double seconds = 0.0;      // play: close after this much game time (0: when the window is closed)
+    std::string recordFile;    // play: also keep the run's record here (it is always kept as the last run)
 };

@@ -58,6 +58,9 @@ bool GlfwWindow::open(const std::string& title, int width, int height, bool visi
     glfwSetWindowUserPointer(window_, this);
     glfwSetMouseButtonCallback(window_, onMouseButton);
     glfwSetCursorPosCallback(window_, onCursor);
+    glfwSetWindowFocusCallback(window_, onFocus);
+    glfwSetWindowIconifyCallback(window_, onMinimise);
+    focused_ = hadFocus_ = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE;
     return true;
 }
 
@@ -84,7 +87,7 @@ glm::vec2 GlfwWindow::cursorInPixels() const {
     const float sx = static_cast<float>(fb.x) / static_cast<float>(std::max(1, ww));
     const float sy = static_cast<float>(fb.y) / static_cast<float>(std::max(1, wh));
     // Window y runs down from the top; touches run up from the bottom.
-    return {static_cast<float>(x) * sx, static_cast<float>(fb.y) - static_cast<float>(y) * sy};
+    return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(fb.y) - static_cast<float>(y) * sy) * touchScale_;
 }
 
 void GlfwWindow::onMouseButton(GLFWwindow* window, int button, int action, int) {
@@ -102,6 +105,24 @@ void GlfwWindow::onMouseButton(GLFWwindow* window, int button, int action, int) 
 void GlfwWindow::onCursor(GLFWwindow* window, double, double) {
     auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
     if (self && self->pressed_) self->touches_.move(0, self->cursorInPixels());
+}
+
+void GlfwWindow::onFocus(GLFWwindow* window, int focused) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (!self) return;
+    self->focused_ = focused == GLFW_TRUE;
+    self->hadFocus_ = self->hadFocus_ || self->focused_;
+}
+
+void GlfwWindow::onMinimise(GLFWwindow* window, int minimised) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (self) self->minimised_ = minimised == GLFW_TRUE;
+}
+
+void GlfwWindow::releaseFinger() {
+    if (!pressed_) return;
+    pressed_ = false;
+    touches_.release(0, cursorInPixels());
 }
 
 std::vector<eng::Touch> GlfwWindow::pollTouches() {

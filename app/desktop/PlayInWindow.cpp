@@ -1,16 +1,32 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include <GLFW/glfw3.h>
 
+#include "app/desktop/DesktopAudio.h"
 #include "app/desktop/DesktopRuns.h"
 #include "app/common/ScreenSize.h"
 #include "app/desktop/DesktopSession.h"
 #include "app/desktop/GlfwWindow.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/host/ReferenceScreen.h"
 #include "render/SceneRenderer.h"
+
+namespace {
+
+// The run so far, as the data folder's last run and, when asked, in the --record file.
+void keepRecord(DesktopSession& session, const DesktopOptions& options) {
+    std::string error;
+    const std::string last = session.game.world().config().dataDir + "/" + RunRecorder::kLastRunFile;
+    if (!session.game.writeRecord(last, error)) std::fprintf(stderr, "record: %s\n", error.c_str());
+    if (!options.recordFile.empty() && !session.game.writeRecord(options.recordFile, error))
+        std::fprintf(stderr, "record: %s\n", error.c_str());
+}
+
+}  // namespace
 
 int playInWindow(const DesktopOptions& options, std::string& error) {
     int width = 720, height = 1280;
@@ -26,17 +42,39 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     // The game sees the window in reference pixels, whatever the window's size and pixel density.
     glm::ivec2 size = window.framebufferSize();
     const glm::ivec2 gameScreen = eng::reference_screen::size(size.x, size.y);
+    // Sound first, while the program has no other thread yet.
+    std::shared_ptr<eng::AudioOutput> audio = openDesktopAudio();
     DesktopSession session;
     if (!openDesktopSession(options, gameScreen.x, gameScreen.y, true, session, error)) return 2;
     eng::World& world = session.game.world();
+    eng::AudioSystem::of(world).setOutput(audio);
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
     constexpr double kExitWaitSeconds = 2.0;  // for answers still on their way at exit
+    constexpr double kHiddenPollSeconds = 0.1;  // how often a hidden window looks for its return
     double last = glfwGetTime();
     double titleSince = last;
     int titleFrames = 0;
-    while (!window.shouldClose()) {
+    long frames = 0;
+    while (!window.shouldClose() && !(options.seconds > 0.0 && world.clock() >= options.seconds)) {
+        window.setTouchScale(eng::reference_screen::scale(size.x, size.y));
         std::vector<eng::Touch> touches = window.pollTouches();
+        // Out of sight the game holds, as the web page does; it goes on without a jump in time.
+        if (window.hidden() != session.game.hidden()) {
+            session.game.setHidden(window.hidden());
+            std::fprintf(stderr, "window: %s\n", window.hidden() ? "hidden, the game pauses" : "back, the game goes on");
+            if (window.hidden()) {
+                window.releaseFinger();
+                // The player may never come back.
+                session.game.writeStores();
+                keepRecord(session, options);
+            }
+        }
+        if (session.game.hidden()) {
+            glfwWaitEventsTimeout(kHiddenPollSeconds);
+            last = glfwGetTime();
+            continue;
+        }
         size = window.framebufferSize();
         const glm::ivec2 game = eng::reference_screen::size(size.x, size.y);
         world.input().setScreenSize(game.x, game.y);
@@ -45,10 +83,11 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         last = now;
         // A script or the autopilot plays instead of the window's touches.
         if (!session.game.scripted() && !session.game.autopilot()) {
-            world.input().setTouches(eng::reference_screen::touches(std::move(touches), size.x, size.y));
+            world.input().setTouches(std::move(touches));
             world.input().setSpace(window.spaceHeld());
         }
         session.game.step(dt);
+        ++frames;
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
         if (options.firstFrameOnly) return 0;  // start-up timing: nothing to wait for
@@ -68,6 +107,8 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
             if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
         }
     }
+    world.emitTrace("end", session.game.endSummary(frames));
+    keepRecord(session, options);
     // Answers on their way still reach their queues: what the server took is not sent again next time.
     if (session.network) session.network->finish(kExitWaitSeconds);
     return 0;

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     app.add_option("--at", opt.at, "seconds of play (fixed 1/60 s steps) before the screenshot")
         ->check(finiteRange(0.0, 3600.0));
     app.add_option("--msaa", opt.samples, "multisampling of the screenshot (0 = off)")->check(CLI::Range(0, 16));
+    app.add_option("--seconds", opt.seconds, "play: close after this many seconds of game time (0: when closed)")
+        ->check(finiteRange(0.0, 86400.0));
+    app.add_option("--record", opt.recordFile,
+                   "play: also keep the run here, for ./run sim --replay (the last run is always kept in the data folder)");
     app.add_flag("--first-frame", opt.firstFrameOnly, "exit once the first frame is on screen (start-up timing)");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
 

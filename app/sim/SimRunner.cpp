@@ -8,6 +8,7 @@
 #include "app/common/GameSession.h"
 #include "app/common/ScreenSize.h"
 #include "engine/core/Log.h"
+#include "game/publisher/HouseAdPresenter.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
         error = "--screen must be WxH, e.g. 720x1280";
         return 2;
     }
+    // A window's run replays with the window's advertisements, which its touches answered.
+    if (opt.hostPlatform == "desktop") host.adPresenter = [] { return std::make_unique<HouseAdPresenter>(); };
     const bool traceDiag = opt.traceDiag;
     host.trace = [&out, traceDiag](const nlohmann::json& rec) {
         // Per-frame diagnostics would drown what happened; they are written only when asked for.
@@ -36,13 +39,22 @@ int runSimulation(const SimOptions& opt, std::ostream& out, std::string& error) 
     GameSession session;
     if (!session.open(opt, host, error) || !session.loadFirstScene(error)) return 2;
 
-    const float dt = static_cast<float>(1.0 / opt.fps);
-    const long frames = std::lround(opt.seconds * opt.fps);
     long played = 0;
-    // The autopilot's run ends when its level is over and counted.
-    while (played < frames && !(session.autopilot() && session.autopilot()->done())) {
-        session.step(dt);
-        ++played;
+    if (!opt.frames.empty()) {
+        // A replay: the recorded frames, each with its own step.
+        for (const SimOptions::Frame& f : opt.frames) {
+            if (f.width > 0) session.world().input().setScreenSize(f.width, f.height);
+            session.step(f.dt);
+        }
+        played = static_cast<long>(opt.frames.size());
+    } else {
+        const float dt = static_cast<float>(1.0 / opt.fps);
+        const long frames = std::lround(opt.seconds * opt.fps);
+        // The autopilot's run ends when its level is over and counted.
+        while (played < frames && !(session.autopilot() && session.autopilot()->done())) {
+            session.step(dt);
+            ++played;
+        }
     }
     session.world().emitTrace("end", session.endSummary(played));
     out.flush();

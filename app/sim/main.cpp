@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/SessionFlags.h"
+#include "app/sim/Replay.h"
 #include "app/sim/SimRunner.h"
 
 namespace {
@@ -23,9 +24,16 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", opt.seconds, "simulated seconds to run")->check(finiteRange(0.0, 86400.0));
     app.add_option("--fps", opt.fps, "frames per simulated second")->check(finiteRange(1.0, 1000.0));
     app.add_flag("--trace-diag", opt.traceDiag, "also trace per-frame diagnostics (kind diag)");
+    app.add_option("--replay", opt.replayFile,
+                   "a window's run record (--record FILE, or last-run.json in its data folder) to play again");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
     // The autopilot plays its level to the end unless told otherwise.
     if (opt.bot && app.count("--seconds") == 0) opt.seconds = kBotSeconds;
+    std::string replayError;
+    if (!opt.replayFile.empty() && !prepareReplay(opt.replayFile, opt, replayError)) {
+        std::fprintf(stderr, "%s\n", replayError.c_str());
+        return 2;
+    }
 
     std::ofstream file;
     std::ostream* out = &std::cout;

@@ -15,6 +15,9 @@
 #include "app/web/WebAdPresenter.h"
 #include "app/web/WebHaptics.h"
 #include "app/web/WebStorage.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/openal/OpenAlOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/ReferenceScreen.h"
@@ -84,6 +87,7 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     if (!session_.open(game, host, error)) return false;
     world_ = &session_.world();
     installWebHaptics();
+    startAudio();
     // A synced journal line is safe only once the folder is written back to the browser's database.
     eng::setDurableWriteListener([](const std::string& path) {
         if (path.rfind(std::string(WebStorage::kDataDir) + "/", 0) == 0) WebStorage::flush("sync");
@@ -117,6 +121,19 @@ bool WebGame::start(const LaunchQuery& launch, std::string& error) {
     tellPageTheLanguage();
     lastFrameMs_ = emscripten_get_now();
     return true;
+}
+
+void WebGame::startAudio() {
+    // The browser lets the effects sound from the player's first touch or key on.
+    const double started = emscripten_get_now();
+    const eng::SoundBank bank;
+    const double synthesisMs = emscripten_get_now() - started;
+    auto output = std::make_shared<eng::OpenAlOutput>();
+    std::string error;
+    const bool ready = output->open(bank, error);
+    if (ready) eng::AudioSystem::of(*world_).setOutput(output);
+    world_->emitTrace("web", {{"op", "audio"}, {"ready", ready}, {"synthesisMs", std::round(synthesisMs * 10.0) / 10.0}});
+    if (!ready) eng::log("web: " + error + "; playing without sound");
 }
 
 void WebGame::judgeFrame(double intervalMs, int frameRate) {
@@ -234,6 +251,7 @@ void WebGame::storesTaken() {
 void WebGame::setHidden(bool hidden) {
     if (hidden == paused_ || !world_ || storesTaken_) return;
     paused_ = hidden;
+    session_.setHidden(hidden);
     if (hidden) {
         touches_.releaseAll();
         world_->emitTrace("web", {{"op", "pause"}});

@@ -14,7 +14,7 @@ struct LaunchQuery;
 
 // The game on the page: one world stepped once per animation frame with the real frame time,
 // fed with the canvas's touches and size, drawn into the canvas's WebGL2 context. It stops
-// stepping while the page is hidden and writes its stores back before that.
+// stepping while the page is hidden (its sound holds) and writes its stores back before that.
 class WebGame {
 public:
     WebGame();
@@ -34,6 +34,7 @@ public:
     eng::World* world() { return world_; }
 
 private:
+    void startAudio();
     void applyScreenSize();
     void judgeFrame(double intervalMs, int frameRate);
     void traceLeader();

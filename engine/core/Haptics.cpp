@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace eng {
 namespace {
@@ -26,7 +27,10 @@ const char* hapticName(HapticKind kind) {
     return "unknown";
 }
 
+HapticsSwitch& HapticsSwitch::of(World& world) { return world.system<HapticsSwitch>(); }
+
 void haptic(HapticKind kind) {
+    if (World* world = World::current(); world && !HapticsSwitch::of(*world).enabled) return;
     trace("haptic", {{"pulse", hapticName(kind)}});
     if (player()) player()(kind);
 }

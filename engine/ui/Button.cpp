@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 
@@ -24,6 +25,7 @@ bool Button::click() {
     for (auto& h : handlers) {
         if (h) h();
     }
+    UISystem::of(world()).buttonClicked(*this);
     return true;
 }
 

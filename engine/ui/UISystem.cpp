@@ -150,6 +150,11 @@ void UISystem::processTouches() {
     }
 }
 
+void UISystem::buttonClicked(Button& button) {
+    for (auto& listener : clickListeners_)
+        if (listener) listener(button);
+}
+
 bool UISystem::click(const std::string& entityName) {
     Button* target = nullptr;
     if (entityName.find('/') != std::string::npos) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,6 +56,10 @@ public:
     // Presses a button by its entity name ("Parent/Child" paths too), as a scripted click does;
     // false and a log line when no active entity of that name has a button, or it is not interactable.
     bool click(const std::string& entityName);
+    // Code that hears every click that ran (the game's click sound), after the button's own actions.
+    void addClickListener(std::function<void(Button&)> listener) { clickListeners_.push_back(std::move(listener)); }
+    // Called by Button::click once its actions ran.
+    void buttonClicked(Button& button);
 
     // Edges of the screen the screen canvases keep clear (negative values count as 0).
     void setScreenInsets(const ScreenInsets& insets);
@@ -92,6 +97,7 @@ private:
     std::vector<Ref<Collider2D>> colliders_;
     std::set<PairKey> overlapping_;
     std::vector<Press> presses_;
+    std::vector<std::function<void(Button&)>> clickListeners_;
     int64_t touchesFrame_ = -1;  // the frame whose touches were processed last
     ScreenInsets insets_;
 };

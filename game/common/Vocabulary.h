@@ -122,4 +122,6 @@ inline constexpr const char* GameScene = "Game";                  // the level s
 inline constexpr const char* LevelTemplatePrefix = "LevelData/Level";  // followed by the template number
 inline constexpr const char* SceneSavedKey = "SceneSaved";        // preference: the level number
 inline constexpr const char* HighscoreKey = "highscore";          // preference: the best end block
+inline constexpr const char* SoundOnKey = "SoundOn";              // preference: 1 sound on (default), 0 off
+inline constexpr const char* VibrationOnKey = "VibrationOn";      // preference: 1 vibration on (default), 0 off
 }  // namespace FixedName

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/GameSounds.h"
 #include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/crowd/PlacementBehaviour.h"
@@ -81,6 +82,7 @@ void StackingManager::CreateStacks(int amount) {
         eng::Entity* member = eng::SceneLoader::instantiate(world(), stackmanPrefab.path, &spawnAt, nullptr, nullptr);
         if (!member) break;  // the template is missing: logged once by the loader
         if (auto* placement = member->getComponent<PlacementBehaviour>()) placement->PunchScale();
+        if (i == 0) GameSounds::of(world()).play(GameMoment::MemberAdded);
     }
     CreateListAgain();
 }
@@ -127,6 +129,7 @@ void StackingManager::RemoveKilled(eng::Entity* killedObj) {
     auto it = std::find_if(myStackList.begin(), myStackList.end(),
                            [killedObj](const eng::EntityRef& m) { return killedObj && m.get() == killedObj; });
     if (it != myStackList.end()) myStackList.erase(it);
+    GameSounds::of(world()).play(GameMoment::MemberKilled);
     --stackmanCount;
     addedStack = stackmanCount;
     updateLeader();

@@ -7,9 +7,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/EntityTweens.h"
+#include "game/common/GameSounds.h"
 #include "game/common/LevelEvents.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/AdsManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/RemoteManager.h"
 #include "game/flow/SceneManagement.h"
 #include "game/flow/playButton.h"
@@ -44,6 +46,9 @@ void GameManager::Describe(eng::TypeBuilder<GameManager>& b) {
 
 void GameManager::Awake() {
     instance.claim(*this);
+    // The player's settings hold from the level's first frame on, and its buttons click.
+    GameSettings::apply(world());
+    GameSounds::of(world());
 }
 
 void GameManager::OnDestroy() { instance.release(*this); }
@@ -85,6 +90,7 @@ void GameManager::requestReview() {
 void GameManager::CompleteLevel() {
     if (!isPlaying) return;
     isPlaying = false;
+    GameSounds::of(world()).play(GameMoment::LevelWon);
     if (eng::Entity* panel = winPanel.get()) {
         panel->setActive(true);
         float slideSeconds = kWinPanelSlideSeconds;
@@ -109,6 +115,7 @@ void GameManager::FailLevel() {
 void GameManager::reportFailure() {
     if (RemindManager::instance) RemindManager::instance->LevelEndAction();
     isPlaying = false;
+    GameSounds::of(world()).play(GameMoment::LevelFailed);
     if (eng::Entity* panel = losePanel.get()) panel->setActive(true);
     Vantor::LevelFailed(SceneManagement::loadLastIndex());
     // The colour area of the failure is reported and the level-end stats hide.

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/GameSounds.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/SceneManagement.h"
@@ -130,6 +131,7 @@ eng::Routine DiamondCollect::MoneyTextUpdate(int from, int diamondNum) {
         if (!self) co_return;
         ++diamondCount;
         showCount(diamondCount);
+        GameSounds::of(world()).play(GameMoment::PayoutCounted);
         co_await eng::WaitSeconds{kCountStepSeconds};
     }
     if (self) moneyPause = false;

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/common/GameSounds.h"
 
 void BusBehaviour::Awake() {
     instance.claim(*this);
@@ -21,6 +22,7 @@ void BusBehaviour::StartBus() {
     if (eng::Entity* body = Bus.get()) {
         body->setActive(true);
         eng::tween::moveX(body, kDriveInX, kDriveInSeconds);
+        GameSounds::of(world()).play(GameMoment::BusArrived);
     }
     if (BusMat && StickMat) {
         const glm::vec4 crowd = StickMat->color();

@@ -10,6 +10,7 @@
 #include "game/crowd/PlacementBehaviour.h"
 #include "game/crowd/StackingManager.h"
 #include "game/meta/RemindManager.h"
+#include "game/common/GameSounds.h"
 
 namespace countgate {
 namespace {
@@ -38,6 +39,7 @@ std::string label(bool redGate, int myNumber) {
 void changeCrowd(const eng::Entity& gate, const char* element, bool redGate, int myNumber) {
     const std::string feedback = RemindManager::amountText(myNumber, !redGate);
     eng::trace("gate", {{"gate", gate.name()}, {"element", element}, {"text", feedback}});
+    GameSounds::of(gate.world()).play(GameMoment::GatePassed, redGate ? -myNumber : myNumber);
     StackingManager* roster = StackingManager::instance.get();
     if (redGate) {
         if (RemindManager::instance) RemindManager::instance->NegativeAction(myNumber);

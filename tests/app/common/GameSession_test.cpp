@@ -12,6 +12,8 @@
 
 #include "app/common/HostFolders.h"
 #include "app/common/ScreenSize.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/flow/SaveManager.h"
 
 namespace {
 
@@ -114,6 +116,35 @@ TEST(GameSession, TheSimulatorAndTheWindowPlayTheSameGame) {
         runs.push_back(play);
     }
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST(GameSession, HiddenTheSoundHoldsAndTheStoresAreWrittenWhenAsked) {
+    const std::string dir = tempDir();
+    TracedSession traced;
+    SessionOptions options;
+    options.level = 2;
+    options.dataDir = dir + "/data";
+    std::string error;
+    ASSERT_TRUE(traced.session.open(options, traced.host("desktop"), error)) << error;
+    ASSERT_TRUE(traced.session.loadFirstScene(error)) << error;
+    traced.session.step(1.0f / 60.0f);
+    eng::AudioSystem& audio = eng::AudioSystem::of(traced.session.world());
+    // Money earned but not yet written, as between a payout and its save.
+    ASSERT_NE(SaveManager::instance.get(), nullptr);
+    SaveManager::instance->money = 321;
+
+    traced.session.setHidden(true);
+    EXPECT_TRUE(audio.paused());
+    traced.session.writeStores();
+    {
+        GameSession next;
+        SessionOptions again;
+        again.dataDir = options.dataDir;
+        ASSERT_TRUE(next.open(again, traced.host("desktop"), error)) << error;
+        ASSERT_TRUE(next.loadFirstScene(error)) << error;
+        next.step(1.0f / 60.0f);
+        EXPECT_EQ(SaveManager::instance->money, 321) << "what the hidden game held is on disk";
+    }
 }
 
 TEST(GameSession, ASceneFileIsTracedByItsPath) {
