@@ -7,16 +7,27 @@
 #include "engine/core/World.h"
 #include "game/common/LevelEvents.h"
 #include "game/flow/GameSettings.h"
+#include "game/meta/GameTexts.h"
 
 ENG_REGISTER_COMPONENT(SettingsPanel);
 
 namespace {
 
-std::string switchText(const char* what, bool on) { return std::string(what) + (on ? "：开" : "：关"); }
+// "声音：开", "SOUND: ON": a setting's name and its state in the shown language.
+std::string settingText(eng::World& world, const char* name, const std::string& state) {
+    GameTexts& texts = GameTexts::of(world);
+    const char* separator = texts.language() == Language::Chinese ? "：" : ": ";
+    return texts.word(name) + separator + state;
+}
+
+std::string switchText(eng::World& world, const char* name, bool on) {
+    return settingText(world, name, GameTexts::of(world).word(on ? TextKey::On : TextKey::Off));
+}
 
 }  // namespace
 
 void SettingsPanel::Awake() {
+    GameTexts::of(world()).languageChanged.subscribe(*this, [this] { showSettings(); });
     // Settings belong to the start screen: once the run begins, the gear and the panel go.
     LevelEvents::of(world()).playBegan.subscribe(*this, [this] {
         if (eng::Entity* g = gear.get()) g->setActive(false);
@@ -45,18 +56,30 @@ void SettingsPanel::ToggleVibration() {
     showSettings();
 }
 
+void SettingsPanel::ToggleLanguage() {
+    GameTexts& texts = GameTexts::of(world());
+    texts.setLanguage(texts.language() == Language::Chinese ? Language::English : Language::Chinese);
+    showSettings();
+}
+
 void SettingsPanel::showSettings() {
-    if (eng::Text* text = soundLabel.get()) text->text = switchText("声音", GameSettings::soundOn(world()));
-    if (eng::Text* text = vibrationLabel.get()) text->text = switchText("振动", GameSettings::vibrationOn(world()));
+    eng::World& w = world();
+    if (eng::Text* text = soundLabel.get()) text->text = switchText(w, TextKey::Sound, GameSettings::soundOn(w));
+    if (eng::Text* text = vibrationLabel.get())
+        text->text = switchText(w, TextKey::Vibration, GameSettings::vibrationOn(w));
+    if (eng::Text* text = languageLabel.get())
+        text->text = settingText(w, TextKey::LanguageWord, GameTexts::of(w).word(TextKey::LanguageName));
 }
 
 void SettingsPanel::Describe(eng::TypeBuilder<SettingsPanel>& b) {
     b.field("gear", &SettingsPanel::gear)
         .field("panel", &SettingsPanel::panel)
         .field("soundLabel", &SettingsPanel::soundLabel)
-        .field("vibrationLabel", &SettingsPanel::vibrationLabel);
+        .field("vibrationLabel", &SettingsPanel::vibrationLabel)
+        .field("languageLabel", &SettingsPanel::languageLabel);
     b.op("Open", &SettingsPanel::Open)
         .op("Close", &SettingsPanel::Close)
         .op("ToggleSound", &SettingsPanel::ToggleSound)
-        .op("ToggleVibration", &SettingsPanel::ToggleVibration);
+        .op("ToggleVibration", &SettingsPanel::ToggleVibration)
+        .op("ToggleLanguage", &SettingsPanel::ToggleLanguage);
 }

@@ -83,4 +83,19 @@ TEST(SettingsPanel, SwitchedOffSoundAndVibrationStayOffAcrossARestart) {
     EXPECT_EQ(on.haptics, heard.haptics);
 }
 
+TEST(SettingsPanel, TheLanguageChosenThereIsKeptForTheNextRun) {
+    if (simBinary().empty()) GTEST_SKIP() << "GAME_SIM_BIN not set";
+    testsupport::TempDir dir("settings-language");
+    const std::string command = "'" + simBinary() + "' --level 3 --seconds 1 --input " + dir.file("input.json") +
+                                " --data-dir " + dir.file("data") + " --trace " + dir.file("trace.jsonl") +
+                                " > /dev/null 2>&1";
+    dir.write("input.json", R"([{"t":0.1,"click":"SettingsGear"},{"t":0.2,"click":"LanguageButton"}])");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    dir.write("input.json", R"([{"t":0.1,"click":"SettingsGear"},{"t":0.2,"click":"SettingsCloseButton"}])");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream prefs(dir.file("data") + "/prefs");
+    const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("\"Language\":1"), std::string::npos) << "English, kept: " << stored;
+}
+
 }  // namespace
