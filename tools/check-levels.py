@@ -75,11 +75,21 @@ LOADER_FAULTS = ("dangling reference", "missing template", "missing file", "unkn
 
 # ---------------------------------------------------------------- level files
 
-def element_of(template):
+def element_of(template, components=None):
     for key, kind in ELEMENTS:
         if template.startswith("Templates/" + key):
             return kind
+    # Groups built in the level itself rather than from their templates.
+    group = (components or {}).get("EnemyGroupBehaviour")
+    if group is not None:
+        return "joining group" if group.get("isTrueGate") else "trading group"
     return None
+
+
+def kind_of(e):
+    if not e["template"] and any("EnemyGroup" in t for t in e["within"]):
+        return None  # a group inside its template, already counted by the template
+    return element_of(e["template"] or "", e["components"])
 
 
 def load_json(path):
@@ -93,7 +103,7 @@ def game_tags():
     return set(re.findall(r'inline constexpr const char\* \w+ = "([^"]+)";', block))
 
 
-def walk(entity, content, origin=(0.0, 0.0, 0.0), depth=0, out=None):
+def walk(entity, content, origin=(0.0, 0.0, 0.0), depth=0, out=None, within=()):
     """Every entity of a level with its world place, templates opened (their own fields first)."""
     if out is None:
         out = []
@@ -111,13 +121,14 @@ def walk(entity, content, origin=(0.0, 0.0, 0.0), depth=0, out=None):
     for c in entity.get("components", []):
         comps.setdefault(c.get("type"), {}).update(c)
     out.append({"name": entity.get("name", ""), "template": template, "place": place, "components": comps,
-                "tag": entity.get("tag", base.get("tag") if base else None), "depth": depth})
+                "tag": entity.get("tag", base.get("tag") if base else None), "depth": depth, "within": within})
     children = list(entity.get("children", []))
+    inner = within + ((template,) if template else ())
     if base:
         for child in base.get("children", []):
-            walk(child, content, place, depth + 1, out)
+            walk(child, content, place, depth + 1, out, inner)
     for child in children:
-        walk(child, content, place, depth + 1, out)
+        walk(child, content, place, depth + 1, out, inner)
     return out
 
 
@@ -316,10 +327,13 @@ PICTURE_W = 180
 
 
 def label_of(e):
-    kind = element_of(e["template"] or "")
+    kind = kind_of(e)
     if kind in ("add gate", "remove gate"):
         n = e["components"].get("StageGateBehaviour", {}).get("MyNumber", 0)
         return ("-" if kind == "remove gate" else "+") + str(3 * n)
+    if kind in ("joining group", "trading group"):
+        n = e["components"].get("EnemyGroupBehaviour", {}).get("enemyNumber", 0)
+        return ("+" if kind == "joining group" else "-") + str(n)
     if kind == "ring":
         ring = e["components"].get("RingBehaviour", {})
         return ("-" if "Remove" in (e["template"] or "") else "+") + str(3 * ring.get("MyNumber", 0))
@@ -341,14 +355,15 @@ def draw_level(level, entities, path):
                      y_of(z + sz / 2), (205, 208, 220))
     used_rows = []
     for e in entities:
-        kind = element_of(e["template"] or "")
+        kind = kind_of(e)
         if not kind or e["depth"] > 2:
             continue
-        if e["depth"] == 2 and kind not in ("add gate", "remove gate", "ring", "paint gate"):
+        if e["depth"] == 2 and kind not in ("add gate", "remove gate", "ring", "paint gate", "joining group",
+                                            "trading group"):
             continue
         x, _, z = e["place"]
         colour = KIND_COLOURS.get(kind, (60, 60, 70))
-        gate_like = kind in ("add gate", "remove gate", "ring", "paint gate")
+        gate_like = kind in ("add gate", "remove gate", "ring", "paint gate", "joining group", "trading group")
         half = 0.55 if gate_like else 1.1
         depth = 0.4 if kind not in ("colour group", "clash zone", "arena", "ladder") else 2.0
         x0, x1 = TRACK_X + (x - half) * X_SCALE, TRACK_X + (x + half) * X_SCALE
@@ -461,7 +476,7 @@ def main():
         won_mid = [r for r in mids if r["won"]] or mids
         kinds = []
         for e in entities[level]:
-            kind = element_of(e["template"] or "")
+            kind = kind_of(e)
             if kind and kind not in kinds and e["depth"] <= 2:
                 kinds.append(kind)
         introduced[level] = [k for k in kinds if k not in seen]
@@ -492,8 +507,9 @@ def main():
         previous = mid
         if early[level] is not None and early[level] < 5.0:
             rules.append(f"level {level}: a player who does not steer fails {early[level]:.1f} s after the first touch")
-        kinds = [element_of(e["template"] or "") for e in entities[level]]
-        groups = [e["template"] for e in entities[level] if (e["template"] or "").startswith("Templates/Colour/ColorGroup")]
+        # Groups that pick their variant by level number hold both variants.
+        groups = [e["template"] for e in entities[level] if (e["template"] or "").startswith("Templates/Colour/ColorGroup")
+                  and "Templates/Colour/ColorGroupByLevel" not in e["within"]]
         for g in groups:
             if g.endswith("ColorGroup3") and level <= COLOUR_THRESHOLD:
                 rules.append(f"level {level}: a three-area colour group before level {COLOUR_THRESHOLD + 1}")

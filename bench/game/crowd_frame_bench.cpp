@@ -104,9 +104,8 @@ void dragFinger(eng::World& world, int frame) {
     world.input().setTouches({touch});
 }
 
-void CrowdFrame(benchmark::State& state) {
-    const int members = static_cast<int>(state.range(0));
-    ScratchDir data;
+// A world on a scratch folder with the crowd scene of `members` loaded and its first frame stepped.
+std::unique_ptr<eng::World> crowdWorld(const ScratchDir& data, int members) {
     eng::WorldConfig config;
     config.contentDir = contentDir();
     config.dataDir = data.path();
@@ -114,6 +113,13 @@ void CrowdFrame(benchmark::State& state) {
     world->setTraceOutput([](const json&) {});
     eng::SceneLoader::loadScene(*world, "crowd-frame-bench", crowdScene(members));
     world->step(kFrame);
+    return world;
+}
+
+void CrowdFrame(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    ScratchDir data;
+    auto world = crowdWorld(data, members);
     if (!GameManager::instance || !StackingManager::instance ||
         StackingManager::instance->myStackList.size() != static_cast<size_t>(members)) {
         state.SkipWithError("the crowd scene did not load");
@@ -140,13 +146,7 @@ void CrowdAdd200(benchmark::State& state) {
     constexpr int kAdded = 200;
     for (auto _ : state) {
         ScratchDir data;
-        eng::WorldConfig config;
-        config.contentDir = contentDir();
-        config.dataDir = data.path();
-        auto world = std::make_unique<eng::World>(config);
-        world->setTraceOutput([](const json&) {});
-        eng::SceneLoader::loadScene(*world, "crowd-frame-bench", crowdScene(kStart));
-        world->step(kFrame);
+        auto world = crowdWorld(data, kStart);
         if (!GameManager::instance || !StackingManager::instance) {
             state.SkipWithError("the crowd scene did not load");
             return;
@@ -177,13 +177,7 @@ void CrowdAdd200(benchmark::State& state) {
 void CrowdFollowChain(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     ScratchDir data;
-    eng::WorldConfig config;
-    config.contentDir = contentDir();
-    config.dataDir = data.path();
-    auto world = std::make_unique<eng::World>(config);
-    world->setTraceOutput([](const json&) {});
-    eng::SceneLoader::loadScene(*world, "crowd-frame-bench", crowdScene(members));
-    world->step(kFrame);
+    auto world = crowdWorld(data, members);
     SnakeMovement* chain = SnakeMovement::instance.get();
     eng::Entity* leader = StackingManager::instance ? StackingManager::instance->leader() : nullptr;
     if (!GameManager::instance || !chain || !leader) {

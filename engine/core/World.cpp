@@ -324,7 +324,17 @@ template <class F>
 void World::forEachIn(std::vector<ObjectId>& list, F&& f) {
     // Index loop over the size at entry: components created meanwhile wait for the next pass.
     size_t n = list.size();
+    // A crowd's components lie scattered in memory: each one is asked for well before its turn,
+    // and its entity (whose activity is read) a little later.
+    constexpr size_t kFetchAhead = 16;
+    constexpr size_t kFollowAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kFetchAhead < n) {
+            if (const Component* ahead = componentAt(list[i + kFetchAhead])) __builtin_prefetch(ahead);
+        }
+        if (i + kFollowAhead < n) {
+            if (const Component* ahead = componentAt(list[i + kFollowAhead])) __builtin_prefetch(ahead->entity_);
+        }
         Component* c = componentAt(list[i]);
         if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->entity_->activeInHierarchy()) continue;
         f(*c);
