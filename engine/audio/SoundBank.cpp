@@ -7,6 +7,7 @@ namespace eng {
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
+constexpr float kPi = kTwoPi / 2.0f;
 constexpr float kRate = static_cast<float>(SoundBank::kSampleRate);
 // Every effect starts with a short rise and ends with a short fade, so that neither clicks.
 constexpr float kAttackSeconds = 0.004f;
@@ -95,10 +96,9 @@ std::vector<float> coinTick() {
 
 std::vector<float> whoosh() {
     std::vector<float> out(sampleCount(0.45f));
-    constexpr float kPi = kTwoPi / 2.0f;
     addFilteredNoise(
-        out, 2.5f, [kPi](float t) { return 300.0f + 2200.0f * std::sin(kPi * t); },
-        [kPi](float t) {
+        out, 2.5f, [](float t) { return 300.0f + 2200.0f * std::sin(kPi * t); },
+        [](float t) {
             const float s = std::sin(kPi * t);
             return s * s;
         });

@@ -122,7 +122,8 @@ namespace {
 // The arena's colour areas: a crowd of one walks into the player's true or false area.
 class ArenaEntryTest : public CrowdTest {
 protected:
-    void enterArea(float x) {
+    // A crowd of one playing in front of the arena.
+    void loadArena() {
         load(1, 0);
         const nlohmann::json arena = nlohmann::json::parse(R"({"entities": [
             {"template": "Templates/LevelEnd/Arena", "name": "Arena", "position": [0, 0, 10]}]})");
@@ -130,6 +131,9 @@ protected:
         frames(1);
         startPlaying();
         walker = member(0);
+    }
+    void enterArea(float x) {
+        loadArena();
         walker->transform().setPosition(glm::vec3(x, 0.0f, 16.0f));  // inside the area
         frames(1);
     }
@@ -158,13 +162,7 @@ TEST_F(ArenaEntryTest, AMemberInTheTrueAreaArmsItselfAndTheFightStartsAtFiveSeco
 }
 
 TEST_F(ArenaEntryTest, AMemberStillPoppingInIsTakenInAndFights) {
-    load(1, 0);
-    const nlohmann::json arena = nlohmann::json::parse(R"({"entities": [
-        {"template": "Templates/LevelEnd/Arena", "name": "Arena", "position": [0, 0, 10]}]})");
-    for (const std::string& e : eng::SceneLoader::loadScene(world(), "arena", arena)) ADD_FAILURE() << e;
-    frames(1);
-    startPlaying();
-    walker = member(0);
+    loadArena();
     walker->getComponent<PlacementBehaviour>()->PunchScale();  // a member the last gate has just added
     walker->transform().setPosition(glm::vec3(-0.65f, 0.0f, 16.0f));
     frames(1);
