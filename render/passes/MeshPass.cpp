@@ -189,11 +189,12 @@ void MeshPass::drawOverlay(const FrameScene& scene, const FrameView& view) {
     drawPreparedBatches(scene, view);
 }
 
-int MeshPass::drawShadowCasters(const FrameScene& scene, ShaderProgram& depth) {
+int MeshPass::drawShadowCasters(const FrameScene& scene, ShaderProgram& depth,
+                                const std::function<bool(const ShapeDraw&)>& take) {
     texels_.clear();
     headers_.clear();
     batches_.clear();
-    addShapeBatches(scene.shapes, castsIntoShadowMap, false);
+    addShapeBatches(scene.shapes, take, false);
     if (batches_.empty()) return 0;
     casterData_.upload(texels_);
     casterData_.bind(kDataUnit);

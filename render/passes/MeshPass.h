@@ -41,10 +41,10 @@ public:
     void drawTransparent(const FrameScene& scene, const FrameView& view);
     // The shapes of the badges drawn over the scene, into a depth cleared for them.
     void drawOverlay(const FrameScene& scene, const FrameView& view);
-    // The shapes that cast into the light's depth picture, through `depth` (its u_viewProj set by
-    // the caller), into the framebuffer bound; returns how many. Called before drawOpaque, which
-    // starts the frame's statistics afresh.
-    int drawShadowCasters(const FrameScene& scene, ShaderProgram& depth);
+    // The shapes `take` picks (of the scene's shapes) as the light sees them, through `depth` (its
+    // u_viewProj set by the caller), into the framebuffer bound; returns how many. Called before
+    // drawOpaque, which starts the frame's statistics afresh.
+    int drawShadowCasters(const FrameScene& scene, ShaderProgram& depth, const std::function<bool(const ShapeDraw&)>& take);
     const MeshPassStats& stats() const { return stats_; }
 
 private:

@@ -31,6 +31,18 @@ LightBasis basisFor(const glm::vec3& toLight) {
 
 }  // namespace
 
+bool ShadowFrustum::overlaps(const WorldBox& box) const {
+    if (!valid) return false;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p((i & 1) ? box.hi.x : box.lo.x, (i & 2) ? box.hi.y : box.lo.y, (i & 4) ? box.hi.z : box.lo.z);
+        const glm::vec2 c(viewProjection * glm::vec4(p, 1.0f));
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return hi.x >= -1.0f && lo.x <= 1.0f && hi.y >= -1.0f && lo.y <= 1.0f;
+}
+
 std::vector<glm::vec3> ShadowFrustum::seenBand(const CameraView& camera, float low, float high, float distance) {
     std::vector<glm::vec3> out;
     const float tanX = 1.0f / std::max(camera.projection[0][0], 1e-4f);

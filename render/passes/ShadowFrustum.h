@@ -33,6 +33,9 @@ struct ShadowFrustum {
 
     // The part of the camera's view, up to `distance` ahead, between two heights: the corners of
     // that solid (empty when the view misses the band).
+    // Whether a box's picture from the light falls on the box's square (false when not valid).
+    bool overlaps(const WorldBox& box) const;
+
     static std::vector<glm::vec3> seenBand(const CameraView& camera, float low, float high, float distance);
 };
 

@@ -75,8 +75,11 @@ void ShadowMap::render(const FrameScene& scene, MeshPass& meshes, FrameView& vie
     const glm::vec2 eye(scene.camera.position.x, scene.camera.position.z);
     float low = std::numeric_limits<float>::max(), high = -low;
     casterBounds_.clear();
-    for (const ShapeDraw& s : scene.shapes) {
+    casterOf_.assign(scene.shapes.size(), -1);
+    for (size_t i = 0; i < scene.shapes.size(); ++i) {
+        const ShapeDraw& s = scene.shapes[i];
         if (castsIntoShadowMap(s)) {
+            casterOf_[i] = static_cast<int>(casterBounds_.size());
             casterBounds_.push_back(worldBoundsOf(s));
         } else if (receivesShadowMap(s)) {
             const WorldBox b = worldBoundsOf(s);
@@ -99,7 +102,14 @@ void ShadowMap::render(const FrameScene& scene, MeshPass& meshes, FrameView& vie
     gl.Clear(GL_DEPTH_BUFFER_BIT);
     depth_.use();
     depth_.set("u_viewProj", frustum_.viewProjection);
-    castersDrawn_ = meshes.drawShadowCasters(scene, depth_);
+    // Only the casters over the box: a level's elements far behind or ahead draw nothing.
+    inBox_.assign(casterBounds_.size(), false);
+    for (size_t i = 0; i < casterBounds_.size(); ++i) inBox_[i] = frustum_.overlaps(casterBounds_[i]);
+    const ShapeDraw* first = scene.shapes.data();
+    castersDrawn_ = meshes.drawShadowCasters(scene, depth_, [&](const ShapeDraw& s) {
+        const int caster = casterOf_[static_cast<size_t>(&s - first)];
+        return caster >= 0 && inBox_[static_cast<size_t>(caster)];
+    });
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (castersDrawn_ == 0) return;
 

@@ -44,6 +44,8 @@ private:
     ShaderProgram depth_;
     ShadowFrustum frustum_;
     std::vector<WorldBox> casterBounds_;
+    std::vector<int> casterOf_;  // per scene shape: its index in casterBounds_, or -1
+    std::vector<bool> inBox_;    // per caster: over the box
     int castersDrawn_ = 0;
 };
 

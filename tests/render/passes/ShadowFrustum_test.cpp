@@ -1,5 +1,6 @@
-// The light's depth box: it holds the floor the camera sees and the casters above it, keeps its
-// size as the camera turns, and keeps its texel grid fixed in the world as the camera moves.
+// The light's depth box: it holds the floor the camera sees and the casters above it (and no caster
+// far away), keeps its size as the camera turns, and keeps its texel grid fixed in the world as the
+// camera moves.
 #include "render/passes/ShadowFrustum.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,10 @@ TEST(ShadowFrustumTest, HoldsTheSeenFloorAndTheCastersAboveItFromEveryView) {
         const glm::vec3 top = ahead + glm::vec3(0.0f, 6.0f, 0.0f);
         EXPECT_TRUE(insideBox(f, top)) << c.name;
         EXPECT_LT(clipOf(f, top).z, clipOf(f, ahead).z) << c.name << ": nearer the light, less deep";
+        // Casters far behind the camera stay out of the picture.
+        EXPECT_TRUE(f.overlaps(tower)) << c.name;
+        const glm::vec3 behind = camera.position - glm::normalize(glm::vec3(camera.forward.x, 0.0f, camera.forward.z)) * 150.0f;
+        EXPECT_FALSE(f.overlaps({behind - glm::vec3(1.0f, 0.0f, 1.0f), behind + glm::vec3(1.0f, 2.0f, 1.0f)})) << c.name;
     }
 }
 
