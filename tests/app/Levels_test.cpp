@@ -248,7 +248,7 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
 }
 
 TEST_F(LevelRuns, SteeringHardIntoTheHazardsFailsALevel) {
-    // Level 5 hugging the right: the spinner and the hammers on that side wipe the crowd out;
+    // Level 5 hugging the right: the spinner on that side and the hammers wipe the crowd out;
     // level 12 hugging the left: the hammer and the enemy crowd on that side do.
     std::vector<LevelRun> runs{{5, hardTo(1), {}}, {12, hardTo(-1), {}}};
     play(runs);
