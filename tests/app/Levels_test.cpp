@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "LevelLines.h"
+
 namespace {
 
 using nlohmann::json;
@@ -68,23 +70,10 @@ json touches(const std::vector<Waypoint>& line) {
 // A finger held down and dragged at once to the screen's edge: the leader hugs that side of the track.
 std::vector<Waypoint> hardTo(double side) { return {{0.5, side * kScreenCentreX / kPixelsPerUnit}}; }
 
-// A level's intended line from the shared file the trace tool plays too: {"LEVEL": [[z, x], ...]}.
+// A level's intended line from the shared file the trace tool plays too.
 std::vector<Waypoint> intendedLine(int level) {
-    std::ifstream in(LEVEL_LINES_FILE);
-    const json lines = json::parse(in, nullptr, false);
     std::vector<Waypoint> line;
-    const std::string key = std::to_string(level);
-    if (lines.is_discarded() || !lines.contains(key) || !lines[key].is_array()) {
-        ADD_FAILURE() << LEVEL_LINES_FILE << ": no intended line for level " << level;
-        return line;
-    }
-    for (const json& w : lines[key]) {
-        if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number()) {
-            ADD_FAILURE() << LEVEL_LINES_FILE << ": level " << level << " has a waypoint that is not [z, x]";
-            return {};
-        }
-        line.push_back({w[0].get<double>(), w[1].get<double>()});
-    }
+    for (const auto& [z, x] : level_lines::intendedLine(level)) line.push_back({z, x});
     return line;
 }
 
@@ -259,7 +248,7 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
 }
 
 TEST_F(LevelRuns, SteeringHardIntoTheHazardsFailsALevel) {
-    // Level 5 hugging the right: the sliding block and the enemy crowd on that side wipe the crowd out;
+    // Level 5 hugging the right: the spinner on that side and the hammers wipe the crowd out;
     // level 12 hugging the left: the hammer and the enemy crowd on that side do.
     std::vector<LevelRun> runs{{5, hardTo(1), {}}, {12, hardTo(-1), {}}};
     play(runs);
