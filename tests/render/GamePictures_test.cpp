@@ -1,5 +1,6 @@
 // Pictures of the game itself (the level scene on the packaged content), checked pixel by pixel:
-// each level looks unlike the one before it, and the panels stay whole on the tallest phones.
+// each level looks unlike the one before it, the panels stay whole on the tallest phones, and the
+// ladder's column hangs in view at the level's end.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/meta/IncrementalManager.h"
+#include "game/movement/CameraFollow.h"
 #include "tests/render/RenderHarness.h"
 #include "tests/support/TestWorld.h"
 
@@ -109,6 +111,34 @@ TEST_F(GamePictureTest, ThePanelsAreWholeFromNineBySixteenToNineByTwentyOne) {
             EXPECT_EQ(p.count(0, y0, x0 - 1, y1, isWhite) + p.count(x1 + 1, y0, screen.x, y1, isWhite), 0);
         }
     }
+}
+
+bool isLadderColour(glm::vec3 c) { return c.x > 0.55f && c.x > c.z + 0.25f; }  // the blocks' yellows and oranges
+bool isHighscoreGreen(glm::vec3 c) { return c.y > 0.45f && c.y > c.x + 0.2f && c.y > c.z + 0.2f; }
+
+// Level 1 played with the finger held down from the first frame: when the column is scored, the
+// camera faces the ladder from in front of it, the blocks fill the picture and the crowd's column
+// hangs down along them, from the top of the picture to the block reached.
+TEST_F(GamePictureTest, AtTheLaddersEndTheColumnHangsDownAlongTheBlocksInView) {
+    constexpr int kW = 180, kH = 320;
+    start(1, kW, kH);
+    eng::Touch finger{0, eng::TouchPhase::Began, glm::vec2(kW / 2, kH / 2), glm::vec2(0.0f)};
+    int frame = 0;
+    for (; frame < 40 * 60; ++frame) {
+        world_->input().setTouches({finger});
+        world_->step(1.0f / 60.0f);
+        finger.phase = eng::TouchPhase::Stationary;
+        if (CameraFollow::instance && CameraFollow::instance->success) break;
+    }
+    ASSERT_LT(frame, 40 * 60) << "the column was never scored";
+    const Picture p = render_test::draw(*world_, kW, kH);
+    EXPECT_GT(p.count(0, 0, kW, kH, isLadderColour) + p.count(0, 0, kW, kH, isHighscoreGreen), kW * kH / 3)
+        << "the blocks fill the view";
+    // The column stands left of the blocks' numbers, from the top third of the picture down into
+    // the middle one (the camera, riding down after the last member's block, is still above it).
+    EXPECT_GT(p.count(0, kH * 2 / 3, kW / 2, kH, render_test::isBlue), 300) << "the column's upper part";
+    EXPECT_GT(p.count(0, kH / 3, kW / 2, kH * 2 / 3, render_test::isBlue), 300) << "down to the block reached";
+    EXPECT_LT(p.count(kW * 3 / 5, 0, kW, kH, render_test::isBlue), 100) << "the numbers stay clear";
 }
 
 }  // namespace
