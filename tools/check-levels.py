@@ -485,7 +485,7 @@ def main():
         print(f"{level} | {share(fresh, 0.0):.0f} / {share(fresh, 0.5):.0f} / {share(fresh, 1.0):.0f} | "
               f"{share(typical, 0.0):.0f} / {share(typical, 0.5):.0f} / {share(typical, 1.0):.0f} | "
               f"{median([r['seconds'] for r in won_mid]):.1f} | {median([r['crowd'] for r in won_mid]):.0f} | "
-              f"{median([r['peak'] for r in mids]):.0f} | {median([r['money'] for r in won_mid]):.0f} | "
+              f"{median([r['peak'] for r in won_mid]):.0f} | {median([r['money'] for r in won_mid]):.0f} | "
               f"{', '.join(kinds)}" + (f" (new: {', '.join(introduced[level])})" if introduced[level] and level > 1 else ""))
         pictures.append(draw_level(level, entities[level], os.path.join(args.out, f"level{level}.png")))
     strip(pictures, os.path.join(args.out, "strip.png"))

@@ -5,8 +5,9 @@ which should not change play leaves every trace byte-identical.
     tools/trace-levels.py record DIR     write DIR/<run>.jsonl for every run
     tools/trace-levels.py compare DIR    play again and compare with DIR (exit 1 on any difference)
 
-Each level is played twice: hands off, and along its intended line (the lanes the leader is dragged to
-as it reaches each track position). Track templates are played hands off and weaving from side to side.
+Each level is played twice: hands off, and along its intended line (tools/level-lines.json: the lanes
+the leader is dragged to as it reaches each track position). Track templates are played hands off and
+weaving from side to side.
 Options: --sim BIN (default build/app/game_sim), --seconds S (default 46), --ignore-kind KIND (drop
 trace records of that kind from both sides before comparing; repeatable).
 """
@@ -26,26 +27,7 @@ CENTRE_X = 360
 TOUCH_Y = 400
 COLUMN_TOUCH = 36.0    # by now every crowd stands at its ladder
 
-# Track position z (along the track) from which the leader runs at lane x (across).
-LEVEL_LINES = {
-    1: [(39, 1)],
-    2: [(16, 1), (26, -1), (38.5, 0.35), (47, -1)],
-    3: [(18.5, -1), (26, 0.35), (36, 1), (46, -0.35)],
-    4: [(17.5, 0.35), (24, -1), (42, 0), (51, -1), (59, -0.7), (68, -0.365), (113, -3.0), (114.3, -2.58)],
-    5: [(7.5, 0.35), (16.5, -1), (50.5, 0.35), (65, 0)],
-    6: [(5, -1), (30, 1), (48, 0.7)],
-    7: [(14, -0.7), (25.5, -1), (50.5, -0.7), (57, 1), (65, -1)],
-    8: [(7.5, 0.35), (30, -0.7), (44, 1), (55.5, -1), (80.5, 0.35)],
-    9: [(14, 1), (19, 0.35), (27, -1), (36, 0.7), (45, 0.35), (63, 0.7), (71, -1)],
-    10: [(5, 0.35), (14, -1), (24.5, 0.35), (30, 0), (49, -1)],
-    11: [(14, 1), (21, 0.35), (31.5, 0.7), (48.5, -1), (54, 1), (62, -0.7), (73.5, 0.35), (89.5, -1)],
-    12: [(7.5, 0.35), (14, 0.7), (31, 0), (40, -1), (49, 1), (66, -0.7), (83, 0.7)],
-    13: [(14, -0.7), (24, 1), (44, -1), (68, 0.35)],
-    14: [(7.5, 0.35), (24.5, -1), (39, 1), (49, 0), (60.5, -1), (99, 0.7)],
-    15: [(20.5, -1), (34, 1), (42, -0.35), (52.5, 1), (58, -0.35), (68.5, 1), (91, -0.7)],
-    16: [(7.5, 0.35), (24.5, -1), (30, 0.35), (43, -1), (68, 0.35), (78.5, -1), (85, 0.7), (93, -1), (108, -0.5)],
-    17: [(16.5, 1), (48.5, -1), (82.5, 0.35), (91.5, -1)],
-}
+LINES_FILE = os.path.join(ROOT, "tools", "level-lines.json")
 TRACK_TEMPLATES = ["Templates/Tracks/TestTrack", "Templates/Tracks/GatesTrack", "Templates/Tracks/HazardsTrack"]
 WEAVE = [(z, 1 if (z // 6) % 2 else -1) for z in range(3, 120, 6)]
 
@@ -64,8 +46,15 @@ def touches(line, seconds):
     return events + [{"t": seconds + 1.0, "touch": "ended"}]
 
 
+def level_lines():
+    # Each level's intended line: {"LEVEL": [[z, x], ...]}, from track position z on the leader runs at lane x.
+    with open(LINES_FILE, encoding="utf-8") as f:
+        lines = json.load(f)
+    return sorted(((int(level), [tuple(w) for w in line]) for level, line in lines.items()))
+
+
 def runs():
-    for level, line in LEVEL_LINES.items():
+    for level, line in level_lines():
         yield f"level{level:02d}-handsoff", ["--level", str(level)], []
         yield f"level{level:02d}-line", ["--level", str(level)], line
     for template in TRACK_TEMPLATES:

@@ -20,6 +20,7 @@
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/PublisherRun.h"
 #include "game/publisher/RemoteConfig.h"
+#include "game/publisher/VantorCore.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ void GameSession::writeStores() {
     if (!world_) return;
     if (SaveManager* save = SaveManager::instance.get()) save->SaveManagerSave();
     ProgressStores::of(*world_).prefs().save();
+    // Analytics records still waiting for their periodic sync would be lost with the process.
+    if (VantorCore* analytics = VantorCore::instance.get()) analytics->syncQueues();
 }
 
 nlohmann::json GameSession::endSummary(long frames) const {

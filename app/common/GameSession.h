@@ -52,7 +52,8 @@ public:
     // came back. Hidden, its sound holds; the host stops stepping it meanwhile.
     void setHidden(bool hidden);
     bool hidden() const { return hidden_; }
-    // Writes the saved progress and the preferences again, as the player may never return.
+    // Writes the saved progress and the preferences again and syncs the analytics journals, as the player
+    // may never return.
     void writeStores();
 
     // The last record of a run: frames stepped, scene, entities and the crowd's size.

@@ -255,6 +255,7 @@ void WebGame::setHidden(bool hidden) {
     if (hidden) {
         touches_.releaseAll();
         world_->emitTrace("web", {{"op", "pause"}});
+        session_.writeStores();
         WebStorage::flush("hidden");
     } else {
         lastFrameMs_ = emscripten_get_now();

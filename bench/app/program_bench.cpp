@@ -1,7 +1,8 @@
 // Figures of the programs themselves, each run as a child process:
 // sim_speed_level_N: simulated seconds per wall-clock second of the simulator playing level N for 60 s
-//   along its intended line (the lanes of tools/trace-levels.py and tests/app/Levels_test.cpp), its
-//   start-up (the same run for 0.05 s) left out; the three slowest levels. Medians of five runs.
+//   along its intended line, its start-up (the same run for 0.05 s) left out; one figure for every
+//   level in tools/level-lines.json (the lines the trace tool and the level tests play), so the
+//   figures follow the levels as they change. Medians of five runs and of three start-ups.
 // first_frame_ms: the desktop program from its start until it has shown its first frame and exited
 //   (--first-frame), on the display ./run bench provides (a virtual X server when there is none);
 //   the median of seven starts.
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,11 +113,53 @@ void SimSpeed(benchmark::State& state, int level, std::vector<std::pair<double, 
     state.counters["value"] = (kSeconds - kStartUpSeconds) / std::max(median(walls) - median(startUps), 1e-6);
     state.SetLabel("x");
 }
-BENCHMARK_CAPTURE(SimSpeed, 6, 6, {{5, -1}, {30, 1}, {48, 0.7}})->Name("sim_speed_level_6")->Iterations(5);
-BENCHMARK_CAPTURE(SimSpeed, 12, 12, {{7.5, 0.35}, {14, 0.7}, {31, 0}, {40, -1}, {49, 1}, {66, -0.7}, {83, 0.7}})
-    ->Name("sim_speed_level_12")
-    ->Iterations(5);
-BENCHMARK_CAPTURE(SimSpeed, 13, 13, {{14, -0.7}, {24, 1}, {44, -1}, {68, 0.35}})->Name("sim_speed_level_13")->Iterations(5);
+using Line = std::vector<std::pair<double, double>>;
+
+// Every level's intended line by level number, or an error text when the file is unusable.
+std::map<int, Line> readLevelLines(std::string& error) {
+    const std::string path = rootDir() + "/tools/level-lines.json";
+    std::ifstream in(path);
+    const nlohmann::json lines = nlohmann::json::parse(in, nullptr, false);
+    std::map<int, Line> out;
+    if (!lines.is_object()) {
+        error = path + " is missing or not a JSON object";
+        return {};
+    }
+    for (const auto& [key, points] : lines.items()) {
+        const int level = std::atoi(key.c_str());
+        if (level <= 0 || !points.is_array()) {
+            error = path + ": level \"" + key + "\" is not a number with a list of points";
+            return {};
+        }
+        Line& line = out[level];
+        for (const nlohmann::json& point : points) {
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
+                error = path + ": level " + key + " has a point that is not [z, x]";
+                return {};
+            }
+            line.emplace_back(point[0].get<double>(), point[1].get<double>());
+        }
+    }
+    return out;
+}
+
+const bool kSimSpeedsRegistered = [] {
+    std::string error;
+    const std::map<int, Line> lines = readLevelLines(error);
+    if (!error.empty()) {
+        benchmark::RegisterBenchmark("sim_speed_level_lines", [error](benchmark::State& state) {
+            for (auto _ : state) {
+            }
+            state.SkipWithError(error.c_str());
+        })->Iterations(1);
+        return false;
+    }
+    for (const auto& [level, line] : lines) {
+        benchmark::RegisterBenchmark(("sim_speed_level_" + std::to_string(level)).c_str(), SimSpeed, level, line)
+            ->Iterations(5);
+    }
+    return true;
+}();
 #endif
 
 #ifdef GAME_DESKTOP_BIN

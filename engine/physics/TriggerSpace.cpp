@@ -362,19 +362,69 @@ void TriggerSpace::orderMovers() {
 }
 
 // Movers against each other: each one is tested against the following ones in sweep order
-// until their extents on the sweep axis stop overlapping.
+// until their extents on the sweep axis stop overlapping. Pairs that can never form (two solids,
+// or the same non-zero pair filter) are never walked over: the movers are split into runs by
+// pair filter and kind, each still in sweep order, and only runs that can pair meet each other
+// in a two-list sweep. Past a few pair filters the single sweep over everything is used.
 void TriggerSpace::sweepMovers() {
-    for (size_t i = 0; i < sweep_.size(); ++i) {
-        const SweepItem& a = sweep_[i];
-        const Entry& ea = entries_[a.id];
-        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= a.max; ++j) {
-            const SweepItem& b = sweep_[j];
+    // Runs keep their lists' memory from step to step; one left empty last step goes.
+    runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const SweepRun& r) { return r.items.empty(); }), runs_.end());
+    for (SweepRun& r : runs_) r.items.clear();
+    for (const SweepItem& item : sweep_) {
+        auto run = std::find_if(runs_.begin(), runs_.end(),
+                                [&](const SweepRun& r) { return r.filter == item.filter && r.trigger == item.trigger; });
+        if (run == runs_.end()) {
+            if (runs_.size() == kMaxSweepRuns) {
+                sweepAll();
+                return;
+            }
+            runs_.push_back(SweepRun{item.filter, item.trigger, {}});
+            run = runs_.end() - 1;
+        }
+        run->items.push_back(item);
+    }
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const SweepRun& a = runs_[r];
+        if (a.items.empty()) continue;
+        if (a.trigger && a.filter == 0) sweepWithin(a.items);
+        for (size_t q = r + 1; q < runs_.size(); ++q) {
+            const SweepRun& b = runs_[q];
             if (!a.trigger && !b.trigger) continue;
-            if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) continue;
-            if ((a.group != 0 && a.group == b.group) || (a.filter != 0 && a.filter == b.filter)) continue;
-            if (canPair(ea, entries_[b.id])) found_.push_back(key(a.id, b.id));
+            if (a.filter != 0 && a.filter == b.filter) continue;
+            sweepBetween(a.items, b.items);
         }
     }
+}
+
+void TriggerSpace::sweepAll() { sweepWithin(sweep_); }
+
+void TriggerSpace::sweepWithin(const std::vector<SweepItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SweepItem& a = items[i];
+        for (size_t j = i + 1; j < items.size() && items[j].min <= a.max; ++j) testSwept(a, items[j]);
+    }
+}
+
+// Two lists in sweep order: whichever item starts first is tested against the other list's
+// items that start before it ends, as the single sweep would.
+void TriggerSpace::sweepBetween(const std::vector<SweepItem>& as, const std::vector<SweepItem>& bs) {
+    size_t i = 0, j = 0;
+    while (i < as.size() && j < bs.size()) {
+        if (as[i].min <= bs[j].min) {
+            const SweepItem& a = as[i++];
+            for (size_t k = j; k < bs.size() && bs[k].min <= a.max; ++k) testSwept(a, bs[k]);
+        } else {
+            const SweepItem& b = bs[j++];
+            for (size_t k = i; k < as.size() && as[k].min <= b.max; ++k) testSwept(b, as[k]);
+        }
+    }
+}
+
+void TriggerSpace::testSwept(const SweepItem& a, const SweepItem& b) {
+    if (!a.trigger && !b.trigger) return;
+    if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) return;
+    if ((a.group != 0 && a.group == b.group) || (a.filter != 0 && a.filter == b.filter)) return;
+    if (canPair(entries_[a.id], entries_[b.id])) found_.push_back(key(a.id, b.id));
 }
 
 void TriggerSpace::step() {

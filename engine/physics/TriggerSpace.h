@@ -110,6 +110,13 @@ private:
         uint32_t group;  // copies: pairs that can never form are passed over without reading the entries
         uint32_t filter;
     };
+    // The movers of one pair filter and kind, in sweep order.
+    struct SweepRun {
+        uint32_t filter;
+        bool trigger;
+        std::vector<SweepItem> items;
+    };
+    static constexpr size_t kMaxSweepRuns = 8;
     // The resting volumes whose bounds met a mover's grown bounds when the trees last had
     // `generation`; empty `generation` (0) when there were too many to keep.
     static constexpr int kNearbyCapacity = 7;
@@ -131,6 +138,10 @@ private:
     void queryResting(Id id);
     void orderMovers();
     void sweepMovers();
+    void sweepAll();
+    void sweepWithin(const std::vector<SweepItem>& items);
+    void sweepBetween(const std::vector<SweepItem>& as, const std::vector<SweepItem>& bs);
+    void testSwept(const SweepItem& a, const SweepItem& b);
     bool canPair(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries_;
@@ -140,6 +151,7 @@ private:
     std::vector<Id> movers_;
     std::vector<Id> lastMovers_;
     std::vector<SweepItem> sweep_;
+    std::vector<SweepRun> runs_;
     std::vector<uint64_t> pairs_;  // sorted
     std::vector<uint64_t> kept_;
     std::vector<uint64_t> found_;

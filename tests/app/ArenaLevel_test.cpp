@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "LevelLines.h"
+
 namespace {
 
 using nlohmann::json;
@@ -74,7 +76,7 @@ TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
     const std::string dir = ::mkdtemp(pattern) ? pattern : "/tmp";
     json input = json::array({{{"t", 0.5}, {"touch", "began"}, {"x", 360}, {"y", 400}}});
     // Level 4's line; after the clash zone hard left, then a little back into the true area.
-    addLine(input, 0.0, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}, {113, -3.0}, {114.3, -2.58}});
+    addLine(input, 0.0, level_lines::intendedLine(4));
     input.push_back({{"t", 48.5}, {"touch", "ended"}});
     tap(input, 49.0, 360, 340);  // the level-end screen's next button
     tap(input, 49.6, 360, 460);  // the wheel's claim
@@ -82,7 +84,7 @@ TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
     // Level 5 (loaded at about 50.5 s): its line, the finger held for the column, then the ladder's claim
     // more than 30 s after the watched video reset the interstitial timer.
     input.push_back({{"t", 51.5}, {"touch", "began"}, {"x", 360}, {"y", 400}});
-    addLine(input, 51.0, {{7.5, 0.35}, {16.5, -1}, {50.5, 0.35}, {65, 0}});
+    addLine(input, 51.0, level_lines::intendedLine(5));
     input.push_back({{"t", 77.0}, {"touch", "ended"}});
     tap(input, 82.0, 360, 620);
     std::sort(input.begin(), input.end(), [](const json& a, const json& b) { return a["t"] < b["t"]; });
@@ -102,7 +104,7 @@ TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
         return nullptr;
     };
     const json* won = find("fight", "op", "won", 0);
-    ASSERT_NE(won, nullptr) << "thirty members against sixteen";
+    ASSERT_NE(won, nullptr) << "the crowd left by the clash against sixteen";
     const int survivors = won->value("stackmen", 0);
     std::vector<const json*> paid;
     for (const json& r : records)

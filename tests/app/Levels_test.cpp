@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "LevelLines.h"
+
 namespace {
 
 using nlohmann::json;
@@ -67,6 +69,13 @@ json touches(const std::vector<Waypoint>& line) {
 
 // A finger held down and dragged at once to the screen's edge: the leader hugs that side of the track.
 std::vector<Waypoint> hardTo(double side) { return {{0.5, side * kScreenCentreX / kPixelsPerUnit}}; }
+
+// A level's intended line from the shared file the trace tool plays too.
+std::vector<Waypoint> intendedLine(int level) {
+    std::vector<Waypoint> line;
+    for (const auto& [z, x] : level_lines::intendedLine(level)) line.push_back({z, x});
+    return line;
+}
 
 struct LevelRun {
     int level = 0;
@@ -161,26 +170,8 @@ TEST_F(LevelRuns, LevelOneIsFinishedWithoutSteering) {
 
 TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
     // The lanes a player takes through each level (a layout change means checking its line again).
-    std::vector<LevelRun> runs{
-        {1, {{39, 1}}, {}},
-        {2, {{16, 1}, {26, -1}, {38.5, 0.35}, {47, -1}}, {}},
-        {3, {{18.5, -1}, {26, 0.35}, {36, 1}, {46, -0.35}}, {}},
-        // After the clash zone: hard left, then a little back into the arena's true area (x -0.65).
-        {4, {{17.5, 0.35}, {24, -1}, {42, 0}, {51, -1}, {59, -0.7}, {68, -0.365}, {113, -3.0}, {114.3, -2.58}}, {}},
-        {5, {{7.5, 0.35}, {16.5, -1}, {50.5, 0.35}, {65, 0}}, {}},
-        {6, {{5, -1}, {30, 1}, {48, 0.7}}, {}},
-        {7, {{14, -0.7}, {25.5, -1}, {50.5, -0.7}, {57, 1}, {65, -1}}, {}},
-        {8, {{7.5, 0.35}, {30, -0.7}, {44, 1}, {55.5, -1}, {80.5, 0.35}}, {}},
-        {9, {{14, 1}, {19, 0.35}, {27, -1}, {36, 0.7}, {45, 0.35}, {63, 0.7}, {71, -1}}, {}},
-        {10, {{5, 0.35}, {14, -1}, {24.5, 0.35}, {30, 0}, {49, -1}}, {}},
-        {11, {{14, 1}, {21, 0.35}, {31.5, 0.7}, {48.5, -1}, {54, 1}, {62, -0.7}, {73.5, 0.35}, {89.5, -1}}, {}},
-        {12, {{7.5, 0.35}, {14, 0.7}, {31, 0}, {40, -1}, {49, 1}, {66, -0.7}, {83, 0.7}}, {}},
-        {13, {{14, -0.7}, {24, 1}, {44, -1}, {68, 0.35}}, {}},
-        {14, {{7.5, 0.35}, {24.5, -1}, {39, 1}, {49, 0}, {60.5, -1}, {99, 0.7}}, {}},
-        {15, {{20.5, -1}, {34, 1}, {42, -0.35}, {52.5, 1}, {58, -0.35}, {68.5, 1}, {91, -0.7}}, {}},
-        {16, {{7.5, 0.35}, {24.5, -1}, {30, 0.35}, {43, -1}, {68, 0.35}, {78.5, -1}, {85, 0.7}, {93, -1}, {108, -0.5}}, {}},
-        {17, {{16.5, 1}, {48.5, -1}, {82.5, 0.35}, {91.5, -1}}, {}},
-    };
+    std::vector<LevelRun> runs;
+    for (int level = 1; level <= kLevels; ++level) runs.push_back({level, intendedLine(level), {}});
     ASSERT_EQ(static_cast<int>(runs.size()), kLevels);
     play(runs);
     for (const LevelRun& run : runs) {
@@ -204,8 +195,8 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
     // Level 4 ends with two paint gates (yellow, then blue), a two-area colour group (red left, blue
     // right) and a clash zone of ten enemies. Along its line the crowd takes the blue lane; steered left
     // instead, it runs through the red area.
-    const std::vector<Waypoint> blueLane{{17.5, 0.35}, {24, -1}, {42, 0},       {51, -1},
-                                         {59, -0.7},  {68, -0.365}, {113, -3.0}, {114.3, -2.58}};
+    const std::vector<Waypoint> blueLane = intendedLine(4);
+    ASSERT_GE(blueLane.size(), 3u);
     std::vector<Waypoint> redLane(blueLane.begin(), blueLane.end() - 2);
     redLane.back().x = -1.2;
     std::vector<LevelRun> runs{{4, blueLane, {}}, {4, redLane, {}}};
@@ -257,7 +248,7 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
 }
 
 TEST_F(LevelRuns, SteeringHardIntoTheHazardsFailsALevel) {
-    // Level 5 hugging the right: the sliding block and the enemy crowd on that side wipe the crowd out;
+    // Level 5 hugging the right: the spinner on that side and the hammers wipe the crowd out;
     // level 12 hugging the left: the hammer and the enemy crowd on that side do.
     std::vector<LevelRun> runs{{5, hardTo(1), {}}, {12, hardTo(-1), {}}};
     play(runs);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/common/HostFolders.h"
 #include "app/common/ScreenSize.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/store/DurableWrites.h"
 #include "game/flow/SaveManager.h"
 
 namespace {
@@ -118,7 +120,7 @@ TEST(GameSession, TheSimulatorAndTheWindowPlayTheSameGame) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
-TEST(GameSession, HiddenTheSoundHoldsAndTheStoresAreWrittenWhenAsked) {
+TEST(GameSession, HiddenTheSoundHoldsAndTheStoresAndJournalsAreWrittenWhenAsked) {
     const std::string dir = tempDir();
     TracedSession traced;
     SessionOptions options;
@@ -127,15 +129,23 @@ TEST(GameSession, HiddenTheSoundHoldsAndTheStoresAreWrittenWhenAsked) {
     std::string error;
     ASSERT_TRUE(traced.session.open(options, traced.host("desktop"), error)) << error;
     ASSERT_TRUE(traced.session.loadFirstScene(error)) << error;
-    traced.session.step(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) traced.session.step(1.0f / 60.0f);
     eng::AudioSystem& audio = eng::AudioSystem::of(traced.session.world());
     // Money earned but not yet written, as between a payout and its save.
     ASSERT_NE(SaveManager::instance.get(), nullptr);
     SaveManager::instance->money = 321;
 
+    // The level's start (recorded in its first frames) waits for the journal's periodic sync.
+    std::vector<std::string> synced;
+    eng::setDurableWriteListener([&synced](const std::string& path) { synced.push_back(path); });
+
     traced.session.setHidden(true);
     EXPECT_TRUE(audio.paused());
     traced.session.writeStores();
+    eng::setDurableWriteListener(nullptr);
+    EXPECT_TRUE(std::any_of(synced.begin(), synced.end(),
+                            [](const std::string& path) { return path.find(".journal") != std::string::npos; }))
+        << "the analytics journal is synced with the stores";
     {
         GameSession next;
         SessionOptions again;

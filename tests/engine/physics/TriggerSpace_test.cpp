@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -216,11 +217,15 @@ public:
         WorldShape shape;
         bool trigger;
         bool enabled;
+        uint32_t filter = 0;  // pair filter: the same non-zero one never pairs
     };
     std::vector<std::pair<Id, Volume>> live;
     std::set<std::pair<Id, Id>> silentlyEnded;  // ended by disabling or removing since the last step
 
-    void add(TriggerSpace& space, const Volume& v) { live.push_back({space.add(v.shape, v.trigger), v}); }
+    void add(TriggerSpace& space, const Volume& v) {
+        live.push_back({space.add(v.shape, v.trigger), v});
+        space.setPairFilter(live.back().first, v.filter);
+    }
     void endSilently(const std::vector<Pair>& ended) {
         for (const Pair& p : ended) silentlyEnded.insert({p.a, p.b});
     }
@@ -238,6 +243,7 @@ public:
                 const Volume& a = live[i].second;
                 const Volume& b = live[j].second;
                 if (!a.enabled || !b.enabled || (!a.trigger && !b.trigger)) continue;
+                if (a.filter != 0 && a.filter == b.filter) continue;
                 if (!overlaps(makeGeometry(a.shape), makeGeometry(b.shape))) continue;
                 const Pair p = pairOf(live[i].first, live[j].first);
                 expected.insert({p.a, p.b});
@@ -263,39 +269,44 @@ private:
     std::set<std::pair<Id, Id>> previous_;
 };
 
-// Random moves, toggles, spawns and removals.
+// Random moves, toggles, spawns and removals, with volumes spread over a number of pair filters:
+// none, a few (each filter's movers swept apart from the others) and more than are swept apart.
 TEST(TriggerSpace, MatchesBruteForceUnderRandomChanges) {
-    TriggerSpace space;
-    BruteForceMirror mirror;
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    auto randomShape = [&]() {
-        const glm::vec3 c(coord(rng), coord(rng) * 0.3f, coord(rng));
-        const float kind = unit(rng);
-        const glm::quat q = glm::angleAxis(unit(rng) * 6.28f, glm::normalize(glm::vec3(unit(rng), 1, unit(rng))));
-        if (kind < 0.4f) return WorldShape::box(c, q, glm::vec3(0.2f + unit(rng), 0.3f, 0.2f + unit(rng) * 0.5f));
-        if (kind < 0.6f) return WorldShape::sphere(c, 0.1f + 0.3f * unit(rng));
-        return WorldShape::capsule(c, q, 0.1f, 0.5f + unit(rng), static_cast<int>(rng() % 3));
-    };
-    for (int i = 0; i < 60; ++i) mirror.add(space, {randomShape(), unit(rng) < 0.7f, true});
-    for (int stepIndex = 0; stepIndex < 200; ++stepIndex) {
-        for (auto& [id, m] : mirror.live) {
-            const float r = unit(rng);
-            if (r < 0.3f) {
-                m.shape.center += glm::vec3(coord(rng), 0, coord(rng)) * 0.05f;
-                space.setShape(id, m.shape);
-            } else if (r < 0.33f) {
-                m.enabled = !m.enabled;
-                mirror.endSilently(space.setEnabled(id, m.enabled));
-            } else if (r < 0.34f) {
-                m.trigger = !m.trigger;
-                space.setTrigger(id, m.trigger);
+    for (const uint32_t filters : {0u, 2u, 9u}) {
+        SCOPED_TRACE("pair filters: " + std::to_string(filters));
+        TriggerSpace space;
+        BruteForceMirror mirror;
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        auto randomShape = [&]() {
+            const glm::vec3 c(coord(rng), coord(rng) * 0.3f, coord(rng));
+            const float kind = unit(rng);
+            const glm::quat q = glm::angleAxis(unit(rng) * 6.28f, glm::normalize(glm::vec3(unit(rng), 1, unit(rng))));
+            if (kind < 0.4f) return WorldShape::box(c, q, glm::vec3(0.2f + unit(rng), 0.3f, 0.2f + unit(rng) * 0.5f));
+            if (kind < 0.6f) return WorldShape::sphere(c, 0.1f + 0.3f * unit(rng));
+            return WorldShape::capsule(c, q, 0.1f, 0.5f + unit(rng), static_cast<int>(rng() % 3));
+        };
+        auto randomFilter = [&]() { return filters == 0 ? 0u : static_cast<uint32_t>(rng() % (filters + 1)); };
+        for (int i = 0; i < 60; ++i) mirror.add(space, {randomShape(), unit(rng) < 0.7f, true, randomFilter()});
+        for (int stepIndex = 0; stepIndex < 200; ++stepIndex) {
+            for (auto& [id, m] : mirror.live) {
+                const float r = unit(rng);
+                if (r < 0.3f) {
+                    m.shape.center += glm::vec3(coord(rng), 0, coord(rng)) * 0.05f;
+                    space.setShape(id, m.shape);
+                } else if (r < 0.33f) {
+                    m.enabled = !m.enabled;
+                    mirror.endSilently(space.setEnabled(id, m.enabled));
+                } else if (r < 0.34f) {
+                    m.trigger = !m.trigger;
+                    space.setTrigger(id, m.trigger);
+                }
             }
+            if (unit(rng) < 0.2f && !mirror.live.empty()) mirror.removeAt(space, rng() % mirror.live.size());
+            if (unit(rng) < 0.2f) mirror.add(space, {randomShape(), unit(rng) < 0.7f, true, randomFilter()});
+            mirror.stepAndCheck(space, stepIndex);
         }
-        if (unit(rng) < 0.2f && !mirror.live.empty()) mirror.removeAt(space, rng() % mirror.live.size());
-        if (unit(rng) < 0.2f) mirror.add(space, {randomShape(), unit(rng) < 0.7f, true});
-        mirror.stepAndCheck(space, stepIndex);
     }
 }
 
@@ -313,7 +324,7 @@ TEST(TriggerSpace, MatchesBruteForceWhileACrowdWalksPastRestingVolumes) {
     for (size_t i = 0; i < crowd; ++i) {
         const glm::vec3 p(unit(rng) * 3.0f - 1.5f, 0.0f, unit(rng) * kLength);
         const WorldShape s = i % 3 ? memberAt(p) : WorldShape::sphere(p, 0.15f);
-        mirror.add(space, {s, i % 4 != 0, true});
+        mirror.add(space, {s, i % 4 != 0, true, i % 2 ? 1u : 0u});  // half of them one crowd
     }
     auto restingShape = [&]() {
         const glm::vec3 c(unit(rng) * 3.0f - 1.5f, unit(rng) * 0.4f, unit(rng) * kLength);
