@@ -84,18 +84,6 @@ void World::emitTrace(const std::string& kind, const nlohmann::json& fields) {
 
 // ---------------------------------------------------------------- entities and components
 
-Entity* World::entityAt(ObjectId id) const {
-    if (!id.valid() || id.index >= entitySlots_.size()) return nullptr;
-    const EntitySlot& s = entitySlots_[id.index];
-    return s.generation == id.generation ? s.entity.get() : nullptr;
-}
-
-Component* World::componentAt(ObjectId id) const {
-    if (!id.valid() || id.index >= componentSlots_.size()) return nullptr;
-    const ComponentSlot& s = componentSlots_[id.index];
-    return s.generation == id.generation ? s.component : nullptr;
-}
-
 Entity* World::createEntity(const std::string& name, Transform* parent) {
     uint32_t index;
     if (!freeEntitySlots_.empty()) {

@@ -131,9 +131,18 @@ public:
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Handles and routines (used through Ref and Component).
-    Entity* entityAt(ObjectId id) const;
-    Component* componentAt(ObjectId id) const;
+    // Handles and routines (used through Ref and Component). The look-ups are inline: every
+    // handle and every per-frame pass goes through them.
+    Entity* entityAt(ObjectId id) const {
+        if (!id.valid() || id.index >= entitySlots_.size()) return nullptr;
+        const EntitySlot& s = entitySlots_[id.index];
+        return s.generation == id.generation ? s.entity.get() : nullptr;
+    }
+    Component* componentAt(ObjectId id) const {
+        if (!id.valid() || id.index >= componentSlots_.size()) return nullptr;
+        const ComponentSlot& s = componentSlots_[id.index];
+        return s.generation == id.generation ? s.component : nullptr;
+    }
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(RoutineId id);
     void stopRoutinesOf(const Component& owner);

@@ -201,9 +201,18 @@ void PhysicsSystem::sceneUnloaded() {
 
 // ---------------------------------------------------------------- the step
 
+// The colliders of one entity follow each other in the walks over colliders: the pose worked
+// out for the first serves the others while nothing on the way up has changed since.
 const Pose& PhysicsSystem::poseOf(Collider& c) {
-    if (c.transform().lastChangeAbove() > c.poseAt_) {
-        c.pose_ = Pose::world(c.transform());
+    const Transform& t = c.transform();
+    const uint64_t changed = t.lastChangeAbove();
+    if (changed > c.poseAt_) {
+        if (&t != lastPosed_ || changed > lastPosedAt_) {
+            lastPose_ = Pose::world(t);
+            lastPosed_ = &t;
+            lastPosedAt_ = Transform::changeClock();
+        }
+        c.pose_ = lastPose_;
         c.poseAt_ = Transform::changeClock();
     }
     return c.pose_;
@@ -292,7 +301,12 @@ void PhysicsSystem::syncStatics(float dt) {
         const int axis = reachAxis_;
         std::sort(bodyReach_.begin(), bodyReach_.end(), [axis](const Bounds& x, const Bounds& y) { return x.min[axis] < y.min[axis]; });
         longestReach_ = 0.0f;
-        for (const Bounds& b : bodyReach_) longestReach_ = std::max(longestReach_, b.max[axis] - b.min[axis]);
+        allReach_ = bodyReach_[0];
+        for (const Bounds& b : bodyReach_) {
+            longestReach_ = std::max(longestReach_, b.max[axis] - b.min[axis]);
+            allReach_.min = glm::min(allReach_.min, b.min);
+            allReach_.max = glm::max(allReach_.max, b.max);
+        }
     }
     const bool anyReach = !bodyReach_.empty() || staticsInDynamics_ > 0;
     for (Collider* c : colliders_) {
@@ -323,8 +337,9 @@ void PhysicsSystem::syncStatics(float dt) {
 }
 
 bool PhysicsSystem::withinBodyReach(const ShapeGeometry& g) const {
-    const int axis = reachAxis_;
     const Bounds box{g.aabbMin, g.aabbMax};
+    if (bodyReach_.empty() || !allReach_.intersects(box)) return false;  // most solids are far from every body
+    const int axis = reachAxis_;
     auto it = std::lower_bound(bodyReach_.begin(), bodyReach_.end(), box.min[axis] - longestReach_,
                                [axis](const Bounds& b, float v) { return b.min[axis] < v; });
     for (; it != bodyReach_.end() && it->min[axis] <= box.max[axis]; ++it) {

@@ -124,9 +124,9 @@ private:
     void syncCarriedShapes();
     void setCarrier(Collider& c, Rigidbody* rb);
     // World poses and shapes, worked out again only when a transform on the way up changed.
-    static const Pose& poseOf(Collider& c);
+    const Pose& poseOf(Collider& c);
     static const Pose& poseOf(Rigidbody& rb);
-    static WorldShape shapeOf(Collider& c);
+    WorldShape shapeOf(Collider& c);
     Collider* colliderOfContact(RigidSpace::Id id, int part) const;
 
     void dispatch();
@@ -158,7 +158,13 @@ private:
     std::vector<Bounds> bodyReach_;  // dynamic bodies' reach this step, sorted by min on reachAxis_
     int reachAxis_ = 0;
     float longestReach_ = 0.0f;      // on reachAxis_
+    Bounds allReach_;                // bounds of every body's reach
     size_t staticsInDynamics_ = 0;
+    // The last world pose worked out for a collider, of transform lastPosed_ at lastPosedAt_
+    // (Transform::changeClock); a transform made since then always has later changes.
+    const Transform* lastPosed_ = nullptr;
+    uint64_t lastPosedAt_ = 0;
+    Pose lastPose_;
     std::map<std::string, uint32_t> pairGroups_;  // pair group name -> trigger-space pair filter
 };
 

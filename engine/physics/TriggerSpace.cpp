@@ -191,7 +191,9 @@ void TriggerSpace::setLayerCollision(int layerA, int layerB, bool collide) {
         layerMask_[layerA] &= ~bitB;
         layerMask_[layerB] &= ~bitA;
     }
-    // Every volume of either layer is re-tested at the next step.
+    // Every volume of either layer is re-tested at the next step, and no mover's list of
+    // nearby volumes (kept by what may pair) holds any longer.
+    ++treeGeneration_;
     for (Id id = 0; id < entries_.size(); ++id) {
         const Entry& e = entries_[id];
         if (e.alive && e.enabled && (e.layer == layerA || e.layer == layerB)) markDirty(id);
@@ -243,12 +245,15 @@ std::vector<TriggerSpace::Pair> TriggerSpace::endPairsOf(Id id) {
     return ended;
 }
 
-bool TriggerSpace::canPair(const Entry& a, const Entry& b) const {
+bool TriggerSpace::mayPair(const Entry& a, const Entry& b) const {
     if (!a.trigger && !b.trigger) return false;
     if (a.group != 0 && a.group == b.group) return false;
     if (a.filter != 0 && a.filter == b.filter) return false;
-    if (!((layerMask_[a.layer] >> b.layer) & 1u)) return false;
-    return aabbsOverlap(a.geometry, b.geometry) && overlaps(a.geometry, b.geometry);
+    return (layerMask_[a.layer] >> b.layer) & 1u;
+}
+
+bool TriggerSpace::canPair(const Entry& a, const Entry& b) const {
+    return mayPair(a, b) && aabbsOverlap(a.geometry, b.geometry) && overlaps(a.geometry, b.geometry);
 }
 
 // A mover against the resting volumes: triggers meet everything, solids only triggers. The
@@ -260,7 +265,8 @@ void TriggerSpace::queryResting(Id id) {
     const Entry& e = entries_[id];
     const ShapeGeometry& g = e.geometry;
     Nearby& near = nearby_[id];
-    const bool current = near.generation == treeGeneration_ && near.trigger == e.trigger && near.min.x <= g.aabbMin.x &&
+    const bool current = near.generation == treeGeneration_ && near.trigger == e.trigger && near.group == e.group &&
+                         near.filter == e.filter && near.layer == e.layer && near.min.x <= g.aabbMin.x &&
                          near.min.y <= g.aabbMin.y && near.min.z <= g.aabbMin.z && g.aabbMax.x <= near.max.x &&
                          g.aabbMax.y <= near.max.y && g.aabbMax.z <= near.max.z;
     const Id* others = near.ids;
@@ -273,9 +279,17 @@ void TriggerSpace::queryResting(Id id) {
         candidates_.clear();
         collectLeaves(triggerTree_->m_root, volume, scratch_->stack, candidates_);
         if (e.trigger) collectLeaves(solidTree_->m_root, volume, scratch_->stack, candidates_);
+        // Only volumes it may pair with are kept: a resting volume's kind, group, filter and
+        // layer stay as they are until it leaves its tree.
+        candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
+                                         [&](Id other) { return !mayPair(e, entries_[other]); }),
+                          candidates_.end());
         near.min = lo;
         near.max = hi;
         near.trigger = e.trigger;
+        near.group = e.group;
+        near.filter = e.filter;
+        near.layer = e.layer;
         if (candidates_.size() <= static_cast<size_t>(kNearbyCapacity)) {
             near.generation = treeGeneration_;
             near.count = static_cast<uint8_t>(candidates_.size());

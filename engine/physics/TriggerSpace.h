@@ -117,13 +117,16 @@ private:
         std::vector<SweepItem> items;
     };
     static constexpr size_t kMaxSweepRuns = 8;
-    // The resting volumes whose bounds met a mover's grown bounds when the trees last had
-    // `generation`; empty `generation` (0) when there were too many to keep.
+    // The resting volumes the mover may pair with whose bounds met its grown bounds when the
+    // trees last had `generation`; empty `generation` (0) when there were too many to keep.
     static constexpr int kNearbyCapacity = 7;
     struct Nearby {
         glm::vec3 min{0.0f};
         glm::vec3 max{0.0f};
         uint64_t generation = 0;
+        uint32_t group = 0;  // the mover's own group, filter, layer and kind at that look-up
+        uint32_t filter = 0;
+        int layer = 0;
         bool trigger = false;
         uint8_t count = 0;
         Id ids[kNearbyCapacity] = {};
@@ -142,6 +145,7 @@ private:
     void sweepWithin(const std::vector<SweepItem>& items);
     void sweepBetween(const std::vector<SweepItem>& as, const std::vector<SweepItem>& bs);
     void testSwept(const SweepItem& a, const SweepItem& b);
+    bool mayPair(const Entry& a, const Entry& b) const;  // by kind, group, filter and layer
     bool canPair(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries_;

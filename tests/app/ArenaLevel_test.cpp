@@ -75,7 +75,7 @@ TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
     char pattern[] = "/tmp/arena-level-XXXXXX";
     const std::string dir = ::mkdtemp(pattern) ? pattern : "/tmp";
     json input = json::array({{{"t", 0.5}, {"touch", "began"}, {"x", 360}, {"y", 400}}});
-    // Level 4's line; after the clash zone hard left, then a little back into the true area.
+    // Level 4's line; after the colour section hard left, then a little back into the true area.
     addLine(input, 0.0, level_lines::intendedLine(4));
     input.push_back({{"t", 48.5}, {"touch", "ended"}});
     tap(input, 49.0, 360, 340);  // the level-end screen's next button
@@ -104,7 +104,7 @@ TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
         return nullptr;
     };
     const json* won = find("fight", "op", "won", 0);
-    ASSERT_NE(won, nullptr) << "the crowd left by the clash against sixteen";
+    ASSERT_NE(won, nullptr) << "the doubled crowd against sixteen";
     const int survivors = won->value("stackmen", 0);
     std::vector<const json*> paid;
     for (const json& r : records)

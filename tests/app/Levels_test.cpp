@@ -1,9 +1,9 @@
 // Plays the seventeen levels from the boot scene in the simulator: every level loads cleanly and spawns
 // its own template, level 1 is finished without steering, every level is finished along its intended
-// line, steering hard into the hazards fails a level, and level 4 shows its paint gates, turrets,
-// colour-group doubling and clash zone. Every level ends at the end-block ladder, whose column grows
-// while a finger is down: the steering finger stays down to the end, and a run without steering puts
-// a finger down again once every level's crowd has reached its ladder. The simulator runs of one test start
+// line, steering hard into the hazards fails a level, level 4 shows its paint gates, turrets and
+// colour-group doubling, and level 10 its clash zone. Every level but the arena's ends at the end-block
+// ladder, whose column grows while a finger is down: the steering finger stays down to the end, and a
+// run without steering puts a finger down again once every level's crowd has reached its ladder. The simulator runs of one test start
 // together and are waited for, so the whole file takes about as long as its longest run.
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +22,7 @@ using nlohmann::json;
 
 constexpr int kLevels = 17;
 constexpr int kArenaLevel = 4;  // the one level that ends in the arena
-constexpr double kSeconds = 52.0;     // the arena of level 4 is won along its line after about 48 s
+constexpr double kSeconds = 58.0;     // the arena of level 4 is fought out hands off by about 54 s
 constexpr double kColumnTouch = 36.0;  // by now every crowd stands at its ladder: the finger builds the column
 constexpr double kPlayStarts = 0.5;   // the touch that starts play
 constexpr double kRunSpeed = 4.2;     // the crowd's standard forward speed, units per second
@@ -191,10 +191,10 @@ TEST_F(LevelRuns, EveryLevelIsFinishedAlongItsIntendedLine) {
     }
 }
 
-TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
+TEST_F(LevelRuns, LevelFourRecoloursShootsAndDoubles) {
     // Level 4 ends with two paint gates (yellow, then blue), a two-area colour group (red left, blue
-    // right) and a clash zone of ten enemies. Along its line the crowd takes the blue lane; steered left
-    // instead, it runs through the red area.
+    // right) and the arena. Along its line the crowd takes the blue lane; steered left instead, it runs
+    // through the red area.
     const std::vector<Waypoint> blueLane = intendedLine(4);
     ASSERT_GE(blueLane.size(), 3u);
     std::vector<Waypoint> redLane(blueLane.begin(), blueLane.end() - 2);
@@ -217,19 +217,10 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
     const int reward = exit->value("reward", 0);
     EXPECT_GT(reward, 5);
     EXPECT_EQ(exit->value("crowd", 0), 2 * reward) << "the crowd doubled";
-    const json* enter = right.first("horde");
-    ASSERT_NE(enter, nullptr);
-    EXPECT_EQ(enter->value("op", ""), "enter");
-    EXPECT_EQ(enter->value("enemies", 0), 10);
-    const json* end = nullptr;
-    for (const json& r : right.records)
-        if (r.value("kind", "") == "horde" && r.value("op", "") == "end") end = &r;
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->value("crowd", 0), enter->value("crowd", 0) - 10) << "one member for one enemy";
-    // The whole crowd left by the clash files into the arena's true area and wins the fight.
+    // The whole doubled crowd files into the arena's true area and wins the fight.
     const json* fight = right.first("fight");
     ASSERT_NE(fight, nullptr);
-    EXPECT_EQ(fight->value("stackmen", 0), end->value("crowd", 0));
+    EXPECT_EQ(fight->value("stackmen", 0), exit->value("crowd", 0));
     EXPECT_TRUE(right.completed());
 
     const LevelRun& wrong = runs[1];
@@ -245,6 +236,26 @@ TEST_F(LevelRuns, LevelFourRecoloursShootsDoublesAndClashes) {
     const json* areaEvent = wrong.first("analytics", "color_area_two");
     ASSERT_NE(areaEvent, nullptr) << "the failure names the colour area";
     EXPECT_EQ(areaEvent->value("level", 0), 4);
+}
+
+TEST_F(LevelRuns, LevelTenClashesOneMemberForOneEnemy) {
+    // Level 10 ends with a clash zone of five enemies, then a bus and its ladder.
+    std::vector<LevelRun> runs{{10, intendedLine(10), {}}};
+    play(runs);
+    const LevelRun& run = runs.front();
+    const json* enter = run.first("horde");
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->value("op", ""), "enter");
+    EXPECT_EQ(enter->value("enemies", 0), 5);
+    const json* end = nullptr;
+    for (const json& r : run.records)
+        if (r.value("kind", "") == "horde" && r.value("op", "") == "end") end = &r;
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->value("crowd", 0), enter->value("crowd", 0) - 5) << "one member for one enemy";
+    const json* crossed = run.first("finish");
+    ASSERT_NE(crossed, nullptr) << "the crowd left by the clash runs on to the ladder";
+    EXPECT_GE(crossed->value("members", 0), end->value("crowd", 0)) << "the bus behind the clash only adds";
+    EXPECT_TRUE(run.completed());
 }
 
 TEST_F(LevelRuns, SteeringHardIntoTheHazardsFailsALevel) {
