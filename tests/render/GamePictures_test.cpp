@@ -13,6 +13,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/common/Vocabulary.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LaunchOptions.h"
@@ -114,6 +115,25 @@ TEST_F(GamePictureTest, ThePanelsAreWholeFromNineBySixteenToNineByTwentyOne) {
             EXPECT_EQ(p.count(0, y0, x0 - 1, y1, isWhite) + p.count(x1 + 1, y0, screen.x, y1, isWhite), 0);
         }
     }
+}
+
+// On a phone with a notch and a home indicator the lose panel's dim still reaches the screen's
+// edges, while its title keeps clear of the notch.
+TEST_F(GamePictureTest, APanelsDimCoversTheInsetsItsContentKeepsClearOfThem) {
+    constexpr int kW = 360, kH = 760, kTop = 60, kBottom = 40;
+    start(1, kW, kH);
+    eng::UISystem::of(*world_).setScreenInsets({0.0f, 0.0f, float(kTop), float(kBottom)});
+    GameManager* game = GameManager::instance.get();
+    ASSERT_TRUE(game && game->losePanel);
+    game->losePanel->setActive(true);
+    for (int i = 0; i < 120; ++i) world_->step(1.0f / 60.0f);
+    const Picture p = render_test::draw(*world_, kW, kH);
+    auto dimmed = [](glm::vec3 c) { return render_test::luminance(c) < 0.25f; };
+    EXPECT_EQ(p.count(0, kH - kTop, kW, kH, dimmed), kW * kTop) << "the notch's strip is dimmed";
+    EXPECT_EQ(p.count(0, 0, kW, kBottom, dimmed), kW * kBottom) << "and the home indicator's";
+    const eng::Transform* title = game->losePanel->transform().find("LoseTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_LE(title->entity().getComponent<eng::RectTransform>()->screenRect()->max.y, float(kH - kTop) + 0.5f);
 }
 
 bool isLadderColour(glm::vec3 c) { return c.x > 0.55f && c.x > c.z + 0.25f; }  // the blocks' yellows and oranges
