@@ -7,12 +7,22 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 void PanelSlideFade::learnContent() {
     learned_ = true;
+    std::vector<eng::Image*> images;
+    entity().getComponentsInChildren(images, true);
+    for (eng::Image* image : images) blockers_.push_back({image, nullptr, image->raycastTarget});
+    std::vector<eng::Button*> buttons;
+    entity().getComponentsInChildren(buttons, true);
+    for (eng::Button* button : buttons) blockers_.push_back({nullptr, button, button->enabled()});
+    // A dim authored visible fades with the content; one authored clear has a fade of its own.
+    if (eng::Image* dim = getComponent<eng::Image>(); dim && dim->alpha() > 0.0f)
+        inks_.push_back({dim, nullptr, dim->alpha()});
     for (const eng::EntityRef& childRef : transform().children()) {
         eng::Entity* child = childRef.get();
         if (!child) continue;
@@ -29,13 +39,28 @@ void PanelSlideFade::learnContent() {
 void PanelSlideFade::OnEnable() {
     if (!learned_) learnContent();
     hiding_ = false;
+    letTouchesThrough(false);
     move(-kSlideDistance, 0.0f, 0.0f, 1.0f, kInSeconds, false);
+}
+
+void PanelSlideFade::Show() {
+    if (entity().activeSelf() && !hiding_) return;
+    entity().setActive(false);  // a leaving panel starts its way in again
+    entity().setActive(true);
 }
 
 void PanelSlideFade::Hide() {
     if (hiding_ || !entity().activeSelf()) return;
     hiding_ = true;
+    letTouchesThrough(true);
     move(0.0f, kSlideDistance, 1.0f, 0.0f, kOutSeconds, true);
+}
+
+void PanelSlideFade::letTouchesThrough(bool through) {
+    for (const Blocker& b : blockers_) {
+        if (b.image) b.image->raycastTarget = b.takesTouches && !through;
+        if (b.button) b.button->setEnabled(b.takesTouches && !through);
+    }
 }
 
 void PanelSlideFade::move(float fromOffset, float toOffset, float fromShare, float toShare, float seconds,
@@ -66,5 +91,7 @@ void PanelSlideFade::move(float fromOffset, float toOffset, float fromShare, flo
     });
 }
 
-void PanelSlideFade::Describe(eng::TypeBuilder<PanelSlideFade>& b) { b.op("Hide", &PanelSlideFade::Hide); }
+void PanelSlideFade::Describe(eng::TypeBuilder<PanelSlideFade>& b) {
+    b.op("Show", &PanelSlideFade::Show).op("Hide", &PanelSlideFade::Hide);
+}
 ENG_REGISTER_COMPONENT(PanelSlideFade);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -22,17 +23,15 @@ protected:
             {"name": "Title", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200]},
                                              {"type": "Text", "text": "WIN", "color": [1, 1, 1, 1]}]},
             {"name": "Button", "components": [{"type": "RectTransform", "anchoredPosition": [10, -200]},
-                                              {"type": "Image", "color": [1, 0, 0, 0.5]}]}]})"));
+                                              {"type": "Image", "color": [1, 0, 0, 0.5]}, {"type": "Button"}]}]})"));
     }
     eng::Entity& part(const char* name) { return panel_->transform().find(name)->entity(); }
     glm::vec2 at(const char* name) { return part(name).getComponent<eng::RectTransform>()->anchoredPosition; }
     float titleAlpha() { return part("Title").getComponent<eng::Text>()->alpha(); }
     float buttonAlpha() { return part("Button").getComponent<eng::Image>()->alpha(); }
-    // The panel's own image and place: never moved nor faded by the motion.
-    void expectDimUntouched() {
-        EXPECT_FLOAT_EQ(panel_->getComponent<eng::Image>()->alpha(), 0.8f);
-        EXPECT_EQ(panel_->getComponent<eng::RectTransform>()->anchoredPosition, glm::vec2(0.0f));
-    }
+    float dimAlpha() { return panel_->getComponent<eng::Image>()->alpha(); }
+    // The panel's own place, with its dim over the whole screen: never moved by the motion.
+    void expectDimInPlace() { EXPECT_EQ(panel_->getComponent<eng::RectTransform>()->anchoredPosition, glm::vec2(0.0f)); }
     eng::Entity* panel_ = nullptr;
 };
 
@@ -47,13 +46,21 @@ TEST_F(PanelSlideFadeTest, EachShowingSlidesTheContentInAShortWayWhileItFadesIn)
         EXPECT_LT(at("Button").x, 10.0f);
         EXPECT_GT(buttonAlpha(), 0.0f);
         EXPECT_LT(buttonAlpha(), 0.5f);
-        expectDimUntouched();
+        EXPECT_GT(dimAlpha(), 0.0f);
+        EXPECT_LT(dimAlpha(), 0.8f) << "the dim fades in with the content";
+        expectDimInPlace();
         seconds(PanelSlideFade::kInSeconds);
         EXPECT_EQ(at("Title"), glm::vec2(0, 200));
         EXPECT_EQ(at("Button"), glm::vec2(10, -200));
         EXPECT_FLOAT_EQ(titleAlpha(), 1.0f);
         EXPECT_FLOAT_EQ(buttonAlpha(), 0.5f) << "each part back at its own alpha";
+        EXPECT_FLOAT_EQ(dimAlpha(), 0.8f);
+        EXPECT_TRUE(panel_->getComponent<eng::Image>()->raycastTarget) << "shown, it takes the touches";
+        EXPECT_TRUE(part("Button").getComponent<eng::Button>()->enabled());
         panel_->getComponent<PanelSlideFade>()->Hide();
+        EXPECT_FALSE(panel_->getComponent<eng::Image>()->raycastTarget) << "leaving, it lets them through";
+        EXPECT_FALSE(part("Button").getComponent<eng::Image>()->raycastTarget);
+        EXPECT_FALSE(part("Button").getComponent<eng::Button>()->enabled());
         seconds(PanelSlideFade::kOutSeconds / 2);
         EXPECT_GT(at("Title").x, 0.0f) << "leaving onwards, the way it came";
         EXPECT_LT(titleAlpha(), 1.0f);
@@ -61,8 +68,18 @@ TEST_F(PanelSlideFadeTest, EachShowingSlidesTheContentInAShortWayWhileItFadesIn)
         seconds(PanelSlideFade::kOutSeconds);
         EXPECT_FALSE(panel_->activeSelf());
         EXPECT_FLOAT_EQ(titleAlpha(), 0.0f);
-        expectDimUntouched();
+        EXPECT_FLOAT_EQ(dimAlpha(), 0.0f);
+        expectDimInPlace();
     }
+}
+
+TEST_F(PanelSlideFadeTest, ADimThatStartsClearIsLeftToItsOwnFade) {
+    panel_->getComponent<eng::Image>()->setAlpha(0.0f);
+    panel_->setActive(true);
+    panel_->getComponent<eng::Image>()->setAlpha(0.3f);  // its own fade under way
+    seconds(PanelSlideFade::kInSeconds + 0.1f);
+    EXPECT_FLOAT_EQ(dimAlpha(), 0.3f);
+    EXPECT_FLOAT_EQ(titleAlpha(), 1.0f) << "the content came in all the same";
 }
 
 TEST_F(PanelSlideFadeTest, ShownAgainWhileLeavingItComesBackWhole) {
@@ -72,8 +89,8 @@ TEST_F(PanelSlideFadeTest, ShownAgainWhileLeavingItComesBackWhole) {
     motion.Hide();
     motion.Hide();  // a second press while leaving changes nothing
     seconds(PanelSlideFade::kOutSeconds / 2);
-    panel_->setActive(false);
-    panel_->setActive(true);
+    motion.Show();
+    EXPECT_EQ(at("Title"), glm::vec2(-PanelSlideFade::kSlideDistance, 200)) << "on its way in again";
     seconds(1.0f);
     EXPECT_TRUE(panel_->activeSelf()) << "the earlier leave does not switch it off";
     EXPECT_EQ(at("Title"), glm::vec2(0, 200));
