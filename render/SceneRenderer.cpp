@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -26,6 +28,18 @@ std::string programFolder() {
     std::string path(buffer, static_cast<size_t>(n));
     return path.substr(0, path.find_last_of('/'));
 #endif
+}
+
+// Mesa's and the browsers' CPU renderers, by the names their GL_RENDERER starts with or holds.
+bool softwareRasteriser() {
+    const GLubyte* name = gl.GetString(GL_RENDERER);
+    if (!name) return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : {"llvmpipe", "softpipe", "swiftshader", "swrast"}) {
+        if (text.find(known) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -60,7 +74,12 @@ bool SceneRenderer::init(GlLoader loader, const RendererOptions& options, std::s
     if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     gl.GenVertexArrays(1, &emptyVao_);
     if (!meshes_.init(error) || !effects_.init(error) || !ui_.init(error)) return false;
-    if (!shadowMap_.init(options.shadowMapSize, error)) return false;
+    shadowMapSize_ = options.shadowMapSize;
+    if (shadowMapSize_ == RendererOptions::kAutomatic) {
+        shadowMapSize_ = softwareRasteriser() ? 0 : 1024;
+        if (shadowMapSize_ == 0) eng::log("renderer: a software rasteriser; the large elements' shadow map is off");
+    }
+    if (!shadowMap_.init(shadowMapSize_, error)) return false;
 
     std::vector<std::string> candidates;
     if (!options.fontFile.empty()) candidates.push_back(options.fontFile);

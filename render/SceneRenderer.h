@@ -27,8 +27,11 @@ struct RendererOptions {
     // Heights of figures on a 1280-pixel-high picture below which they take the next cheaper mesh.
     float lodPixels[3] = {260.0f, 50.0f, 22.0f};
     // Texels a side of the light's depth picture, for the large elements' shadows on the floors;
-    // 0 leaves them out (the round shadows under figures and small elements stay).
-    int shadowMapSize = 1024;
+    // 0 leaves them out (the round shadows under figures and small elements stay). kAutomatic:
+    // 1024 on a GPU, 0 on a software rasteriser, where the picture costs about a third of the
+    // frame rate of a track full of elements (a browser does not say which it has: there, 1024).
+    static constexpr int kAutomatic = -1;
+    int shadowMapSize = kAutomatic;
 };
 
 // What the last frame drew.
@@ -61,6 +64,8 @@ public:
     void render(eng::World& world, int width, int height);
     const FrameStats& stats() const { return stats_; }
     FontAtlas& font() { return font_; }
+    // The depth picture's texels a side as chosen at init (0: off).
+    int shadowMapSize() const { return shadowMapSize_; }
 
     // Where the game font is looked for when RendererOptions::fontFile is empty, best first.
     static std::vector<std::string> fontCandidates();
@@ -73,6 +78,7 @@ private:
     GLuint emptyVao_ = 0;
     MeshPass meshes_;
     ShadowMap shadowMap_;
+    int shadowMapSize_ = 0;
     EffectsPass effects_;
     UiPass ui_;
     FrameScene scene_;

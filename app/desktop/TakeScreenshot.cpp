@@ -20,7 +20,10 @@ int takeScreenshot(const DesktopOptions& options, std::string& error) {
     GlfwWindow window;
     if (!window.open("Crowd Runner", 64, 64, false, error)) return 1;
     render::SceneRenderer renderer;
-    if (!renderer.init(GlfwWindow::loader(), render::RendererOptions(), error)) return 1;
+    // A still picture is not timed: the shadow map is on as on a phone, whatever rasteriser draws it.
+    render::RendererOptions look;
+    look.shadowMapSize = 1024;
+    if (!renderer.init(GlfwWindow::loader(), look, error)) return 1;
     render::RenderTarget target;
     if (!target.create(width, height, options.samples, error)) return 1;
 

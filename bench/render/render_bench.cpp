@@ -44,8 +44,11 @@ struct Bench {
 
     bool start() {
         if (!context.create(error)) return false;
+        // The shadow map on, as on a GPU, even on a software rasteriser (which would leave it out).
+        render::RendererOptions on;
+        on.shadowMapSize = 1024;
         renderer = std::make_unique<render::SceneRenderer>();
-        if (!renderer->init(render::HeadlessGl::loader(), render::RendererOptions(), error)) return false;
+        if (!renderer->init(render::HeadlessGl::loader(), on, error)) return false;
         render::RendererOptions off;
         off.shadowMapSize = 0;
         withoutShadowMap = std::make_unique<render::SceneRenderer>();

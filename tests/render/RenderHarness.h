@@ -64,7 +64,10 @@ inline Gpu& gpu() {
         tried = true;
         if (g.context.create(g.error)) {
             auto r = std::make_unique<render::SceneRenderer>();
-            if (r->init(render::HeadlessGl::loader(), render::RendererOptions(), g.error)) g.renderer = std::move(r);
+            // The shadow map on, as a GPU would have it, whatever rasteriser this machine has.
+            render::RendererOptions options;
+            options.shadowMapSize = 1024;
+            if (r->init(render::HeadlessGl::loader(), options, g.error)) g.renderer = std::move(r);
         }
     }
     return g;
