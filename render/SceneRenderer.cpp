@@ -60,6 +60,7 @@ bool SceneRenderer::init(GlLoader loader, const RendererOptions& options, std::s
     if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     gl.GenVertexArrays(1, &emptyVao_);
     if (!meshes_.init(error) || !effects_.init(error) || !ui_.init(error)) return false;
+    if (!shadowMap_.init(options.shadowMapSize, error)) return false;
 
     std::vector<std::string> candidates;
     if (!options.fontFile.empty()) candidates.push_back(options.fontFile);
@@ -105,6 +106,8 @@ void SceneRenderer::render(eng::World& world, int width, int height) {
     view.skyHorizon = scene_.sky.horizon;
     view.fog = scene_.sky.fog;
 
+    shadowMap_.render(scene_, meshes_, view);
+    shadowMap_.bind();
     gl.Viewport(0, 0, view.width, view.height);
     gl.DepthMask(GL_TRUE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -128,6 +131,7 @@ void SceneRenderer::render(eng::World& world, int width, int height) {
     ui_.drawScreen(world, view, font_);
 
     stats_.meshes = meshes_.stats();
+    stats_.shadowCasters = shadowMap_.castersDrawn();
     stats_.particles = effects_.particlesDrawn();
     stats_.screenQuads = ui_.lastScreenQuads();
 }

@@ -7,6 +7,7 @@
 #include "render/passes/EffectsPass.h"
 #include "render/passes/FrameView.h"
 #include "render/passes/MeshPass.h"
+#include "render/passes/ShadowMap.h"
 #include "render/passes/UiPass.h"
 #include "render/scene/FrameScene.h"
 #include "render/text/FontAtlas.h"
@@ -25,11 +26,15 @@ struct RendererOptions {
     float outlineCapPixels = 3.0f;
     // Heights of figures on a 1280-pixel-high picture below which they take the next cheaper mesh.
     float lodPixels[3] = {260.0f, 50.0f, 22.0f};
+    // Texels a side of the light's depth picture, for the large elements' shadows on the floors;
+    // 0 leaves them out (the round shadows under figures and small elements stay).
+    int shadowMapSize = 1024;
 };
 
 // What the last frame drew.
 struct FrameStats {
     MeshPassStats meshes;
+    int shadowCasters = 0;  // shapes drawn into the light's depth picture
     int particles = 0;
     size_t screenQuads = 0;
 };
@@ -67,6 +72,7 @@ private:
     ShaderProgram sky_;
     GLuint emptyVao_ = 0;
     MeshPass meshes_;
+    ShadowMap shadowMap_;
     EffectsPass effects_;
     UiPass ui_;
     FrameScene scene_;

@@ -1,6 +1,9 @@
 // Frames per second of the renderer at 720x1280 under whatever GL the machine has (Mesa's
 // software rasteriser on a machine without a GPU), for a running crowd of N members seen from
 // the camera rig's usual place: render_fps_50, render_fps_200, render_fps_500, render_fps_1000 (unit fps).
+// render_elements_fps_200 adds the track's large elements ahead (gate posts and panels, hazard
+// blocks, a bus) that cast into the light's depth picture; render_elements_noshadowmap_fps_200 is
+// the same picture with that picture turned off, for its cost.
 // Each member is one outlined stickman; the crowd stands in rows of five on a checkered
 // track, so the nearest members are drawn close up and the far ones with the far meshes.
 // A frame is the whole picture (sky, track, figures, outlines, shadows, a few labels) and ends
@@ -35,15 +38,18 @@ constexpr float kFigureHeight = 7.6f * 0.06617012f;
 
 struct Bench {
     render::HeadlessGl context;
-    std::unique_ptr<render::SceneRenderer> renderer;
+    std::unique_ptr<render::SceneRenderer> renderer, withoutShadowMap;
     render::RenderTarget target;
     std::string error;
 
     bool start() {
         if (!context.create(error)) return false;
         renderer = std::make_unique<render::SceneRenderer>();
-        return renderer->init(render::HeadlessGl::loader(), render::RendererOptions(), error) &&
-               target.create(kWidth, kHeight, 0, error);
+        if (!renderer->init(render::HeadlessGl::loader(), render::RendererOptions(), error)) return false;
+        render::RendererOptions off;
+        off.shadowMapSize = 0;
+        withoutShadowMap = std::make_unique<render::SceneRenderer>();
+        return withoutShadowMap->init(render::HeadlessGl::loader(), off, error) && target.create(kWidth, kHeight, 0, error);
     }
 };
 
@@ -103,27 +109,58 @@ void buildCrowd(eng::World& world, int members) {
     text->size = {1.0f, 0.4f};
 }
 
-void RenderFps(benchmark::State& state) {
+// What stands on the track ahead of the crowd: two gates (posts, a lintel, panels), hazard blocks
+// and a bus, every few units up to the fog.
+void buildElements(eng::World& world) {
+    auto paint = [](const char* name, glm::vec4 colour) {
+        auto m = std::make_shared<eng::Material>(name, "toon");
+        m->setColor(colour);
+        m->setFloat("_Outline", 12.0f);
+        return m;
+    };
+    const eng::MaterialPtr post = paint("Post", {0.55f, 0.35f, 0.2f, 1.0f}), panel = paint("Panel", {0.2f, 0.5f, 1.0f, 1.0f}),
+                           hazard = paint("Hazard", {0.95f, 0.3f, 0.15f, 1.0f}), bus = paint("Bus", {1.0f, 0.8f, 0.1f, 1.0f});
+    auto add = [&](const char* kind, glm::vec3 at, glm::vec3 size, const eng::MaterialPtr& m) {
+        eng::Entity* e = world.createEntity(kind);
+        e->transform().setPosition(at);
+        auto* mesh = e->addComponent<eng::MeshRenderer>();
+        mesh->mesh = kind;
+        mesh->size = size;
+        mesh->setSharedMaterial(m);
+    };
+    for (float z = 4.0f; z < 60.0f; z += 12.0f) {
+        for (float x : {-1.2f, 0.0f, 1.2f}) add("box", {x, 0.9f, z}, {0.12f, 1.8f, 0.12f}, post);
+        add("box", {0.0f, 1.85f, z}, {2.5f, 0.12f, 0.12f}, post);
+        for (float x : {-0.6f, 0.6f}) add("box", {x, 1.1f, z}, {1.0f, 1.2f, 0.06f}, panel);
+        add("box", {-0.6f, 0.4f, z + 6.0f}, {0.8f, 0.8f, 0.8f}, hazard);
+        add("box", {0.7f, 0.15f, z + 7.0f}, {0.9f, 0.3f, 0.3f}, hazard);
+    }
+    add("bus", {0.0f, 0.9f, 30.0f}, {1.6f, 1.8f, 3.6f}, bus);
+}
+
+void runFrames(benchmark::State& state, bool elements, bool shadowMap) {
     Bench& b = bench();
     if (!b.renderer) {
         state.SkipWithError(("no GL context: " + b.error).c_str());
         return;
     }
+    render::SceneRenderer& renderer = shadowMap ? *b.renderer : *b.withoutShadowMap;
     eng::WorldConfig config;
     config.contentDir = contentDir();
     eng::World world(config);
     buildCrowd(world, static_cast<int>(state.range(0)));
+    if (elements) buildElements(world);
     b.target.bind();
     for (int i = 0; i < 10; ++i) {  // warm up: shaders compile on first use
         world.step(1.0f / 60.0f);
-        b.renderer->render(world, kWidth, kHeight);
+        renderer.render(world, kWidth, kHeight);
     }
     render::gl.Finish();
     std::vector<double> frameSeconds;
     for (auto _ : state) {
         world.step(1.0f / 60.0f);
         const auto start = std::chrono::steady_clock::now();
-        b.renderer->render(world, kWidth, kHeight);
+        renderer.render(world, kWidth, kHeight);
         render::gl.Finish();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
@@ -137,6 +174,12 @@ void RenderFps(benchmark::State& state) {
     state.SetLabel("fps");
 }
 
+void RenderFps(benchmark::State& state) { runFrames(state, false, true); }
+void RenderElementsFps(benchmark::State& state) { runFrames(state, true, true); }
+void RenderElementsWithoutShadowMapFps(benchmark::State& state) { runFrames(state, true, false); }
+
 }  // namespace
 
 BENCHMARK(RenderFps)->Name("render_fps")->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderElementsFps)->Name("render_elements_fps")->Arg(200)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderElementsWithoutShadowMapFps)->Name("render_elements_noshadowmap_fps")->Arg(200)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);

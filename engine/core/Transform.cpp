@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_access.hpp>
 
 #include "engine/core/Entity.h"
+#include "engine/core/World.h"
 
 namespace eng {
 namespace {
@@ -42,8 +43,10 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return {wrapDegrees(x / kDeg), wrapDegrees(y / kDeg), wrapDegrees(z / kDeg)};
 }
 
+// The handle's look-up spelled out where it inlines: every walk up the hierarchy comes here.
 Transform* Transform::parent() const {
-    Entity* p = parent_.get();
+    const World* w = World::current();
+    Entity* p = w ? w->entityAt(parent_.id()) : nullptr;
     return p ? &p->transform() : nullptr;
 }
 

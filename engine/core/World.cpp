@@ -8,7 +8,6 @@
 
 namespace eng {
 namespace {
-World* g_current = nullptr;
 // Generations are unique across every world of the process, so a handle kept from an old
 // world never resolves to an object of a new one.
 uint32_t g_generation = 0;
@@ -18,25 +17,34 @@ uint32_t nextGeneration() {
 }
 }  // namespace
 
-Entity* resolveEntity(ObjectId id) { return g_current ? g_current->entityAt(id) : nullptr; }
-Component* resolveComponent(ObjectId id) { return g_current ? g_current->componentAt(id) : nullptr; }
+Entity* resolveEntity(ObjectId id) {
+    const World* w = World::current();
+    return w ? w->entityAt(id) : nullptr;
+}
+Component* resolveComponent(ObjectId id) {
+    const World* w = World::current();
+    return w ? w->componentAt(id) : nullptr;
+}
 ObjectId idOf(const Entity* e) { return e ? e->id() : ObjectId{}; }
 ObjectId idOf(const Component* c) { return c ? c->id() : ObjectId{}; }
-double routineClock() { return g_current ? g_current->clock() : 0.0; }
+double routineClock() {
+    const World* w = World::current();
+    return w ? w->clock() : 0.0;
+}
 
-World& world() { return *g_current; }
+World& world() { return *World::current(); }
 void destroy(Entity* e, float delaySeconds) {
-    if (g_current) g_current->destroy(e, delaySeconds);
+    if (World* w = World::current()) w->destroy(e, delaySeconds);
 }
 void destroy(Component* c, float delaySeconds) {
-    if (g_current) g_current->destroy(c, delaySeconds);
+    if (World* w = World::current()) w->destroy(c, delaySeconds);
 }
 
 World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
     assets_ = std::make_unique<Assets>(config_.contentDir);
     input_.setScreenSize(config_.screenWidth, config_.screenHeight);
-    previous_ = g_current;
-    g_current = this;
+    previous_ = current_;
+    current_ = this;
     sink_.write = [this](const std::string& kind, const nlohmann::json& fields) { emitTrace(kind, fields); };
     setTraceSink(&sink_);
 }
@@ -58,13 +66,11 @@ World::~World() {
     systemOrder_.clear();
     entitySlots_.clear();
     if (traceSink() == &sink_) setTraceSink(nullptr);
-    if (g_current == this) {
-        g_current = previous_;
-        if (g_current) setTraceSink(&g_current->sink_);
+    if (current_ == this) {
+        current_ = previous_;
+        if (current_) setTraceSink(&current_->sink_);
     }
 }
-
-World* World::current() { return g_current; }
 
 void World::emitTrace(const std::string& kind, const nlohmann::json& fields) {
     if (!traceOut_) {

@@ -59,7 +59,7 @@ public:
     World& operator=(const World&) = delete;
 
     // The world game code runs in (the last one created that still exists).
-    static World* current();
+    static World* current() { return current_; }
 
     const WorldConfig& config() const { return config_; }
     Time& time() { return time_; }
@@ -159,6 +159,7 @@ public:
     void emitTrace(const std::string& kind, const nlohmann::json& fields);
 
 private:
+    static inline World* current_ = nullptr;
     struct EntitySlot {
         std::unique_ptr<Entity> entity;
         uint32_t generation = 0;

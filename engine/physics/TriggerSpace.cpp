@@ -505,10 +505,11 @@ void TriggerSpace::step() {
     }
 }
 
-// A tree is rebuilt once the leaves inserted since its last rebuild reach a quarter of it: a
-// few members coming to rest each step cost no rebuild of every resting volume.
+// A tree is rebuilt once as many leaves were inserted since its last rebuild as it holds: members
+// coming to rest and moving again step after step cost few rebuilds of every resting volume (a
+// rebuild costs far more than the slightly looser tree meanwhile; pairs never depend on its shape).
 void TriggerSpace::rebalance(btDbvt& tree, size_t& inserts) {
-    if (inserts == 0 || inserts * 4 < static_cast<size_t>(tree.m_leaves)) return;
+    if (inserts == 0 || inserts < static_cast<size_t>(tree.m_leaves)) return;
     tree.optimizeTopDown();
     inserts = 0;
 }

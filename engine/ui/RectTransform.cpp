@@ -16,7 +16,8 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("coverInsets", &RectTransform::coverInsets);
 }
 ENG_REGISTER_COMPONENT(RectTransform);
 
@@ -44,6 +45,7 @@ std::optional<RectTransform::Layout> RectTransform::layoutOf(const Entity& entit
         } else {
             root.local = rectAroundPivot(canvas->size(), rt ? rt->pivot : glm::vec2(0.5f));
         }
+        root.shown = root.local;
         return root;
     }
     Transform* parentTransform = entity.transform().parent();
@@ -63,6 +65,15 @@ std::optional<RectTransform::Layout> RectTransform::layoutOf(const Entity& entit
     out.local = rectAroundPivot(anchorSpan + rt->sizeDelta, rt->pivot);
     out.toCanvas = parent->toCanvas * Affine2D::trs(pivotPoint, t.localEulerAngles().z,
                                                     glm::vec2(t.localScale().x, t.localScale().y));
+    out.shown = out.local;
+    if (rt->coverInsets && out.canvas->isScreenSpace()) {
+        if (const UISystem* ui = out.canvas->world().findSystem<UISystem>()) {
+            const ScreenInsets& in = ui->screenInsets();
+            const float scale = out.canvas->scaleFactor();
+            out.shown.min -= glm::vec2(in.left, in.bottom) / scale;
+            out.shown.max += glm::vec2(in.right, in.top) / scale;
+        }
+    }
     return out;
 }
 

@@ -32,12 +32,16 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // A full-screen dim: drawn over the screen's insets too, to the screen's very edges, while
+    // its children still lay out clear of them. For elements stretched over the whole canvas.
+    bool coverInsets = false;
 
     // The resolved layout of this element: its own rectangle (pivot at the origin) and the map
     // from it to the root canvas's space (screen pixels for screen canvases, canvas units for
     // world ones). Empty when the element is not under a canvas.
     struct Layout {
         Rect2D local;
+        Rect2D shown;  // what is drawn: local, reaching over the screen's insets when coverInsets
         Affine2D toCanvas;
         Canvas* canvas = nullptr;  // the root canvas
     };

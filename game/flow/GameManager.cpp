@@ -93,15 +93,13 @@ void GameManager::CompleteLevel() {
     GameSounds::of(world()).play(GameMoment::LevelWon);
     if (eng::Entity* panel = winPanel.get()) {
         panel->setActive(true);
-        float slideSeconds = kWinPanelSlideSeconds;
-        if (eng::Animator* animator = panel->getComponent<eng::Animator>()) {
-            animator->play(Anim::PanelAnim);
-            if (animator->isInState(Anim::PanelAnim)) slideSeconds = animator->currentClipLength();
-        }
+        if (eng::Animator* animator = panel->getComponent<eng::Animator>()) animator->play(Anim::PanelAnim);
         panel->transform().setPosition(glm::vec3(0.0f));
         panel->transform().setLocalPosition(glm::vec3(kWinPanelLocalX, 0.0f, 0.0f));
-        // The panel's animation: it slides in from there to its place in the menu.
-        eng::tween::localMoveX(panel, 0.0f, slideSeconds).ease(eng::Ease::OutBack);
+        // The panel's animation: the panel, whose image dims the whole screen, takes its place in the
+        // menu at the next step, so no hard edge sweeps across; its content slides in a short way
+        // and fades in meanwhile (PanelSlideFade).
+        eng::tween::localMoveX(panel, 0.0f, 0.0f);
     }
     eng::log("finish");
     Vantor::LevelCompleted(SceneManagement::loadLastIndex());

@@ -23,8 +23,6 @@ public:
     static constexpr int kFrameRateCap = 300;
     // Local position of the win panel once shown (its world position is first set to the origin).
     static constexpr float kWinPanelLocalX = -906.0f;
-    // How long the win panel takes to slide in when its animation gives no length.
-    static constexpr float kWinPanelSlideSeconds = 0.5f;
 
     // Ends the level as won: win panel and completion report, once, while playing.
     void CompleteLevel();

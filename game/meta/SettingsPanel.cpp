@@ -8,6 +8,7 @@
 #include "game/common/LevelEvents.h"
 #include "game/flow/GameSettings.h"
 #include "game/meta/GameTexts.h"
+#include "game/meta/PanelSlideFade.h"
 
 ENG_REGISTER_COMPONENT(SettingsPanel);
 
@@ -39,11 +40,24 @@ void SettingsPanel::Start() { showSettings(); }
 
 void SettingsPanel::Open() {
     showSettings();
-    if (eng::Entity* p = panel.get()) p->setActive(true);
+    eng::Entity* p = panel.get();
+    if (!p) return;
+    if (PanelSlideFade* motion = p->getComponent<PanelSlideFade>()) {
+        motion->Show();
+    } else {
+        p->setActive(true);
+    }
 }
 
 void SettingsPanel::Close() {
-    if (eng::Entity* p = panel.get()) p->setActive(false);
+    eng::Entity* p = panel.get();
+    if (!p) return;
+    // A panel with its motion leaves the way it came; any other goes at once.
+    if (PanelSlideFade* motion = p->getComponent<PanelSlideFade>()) {
+        motion->Hide();
+    } else {
+        p->setActive(false);
+    }
 }
 
 void SettingsPanel::ToggleSound() {

@@ -37,6 +37,11 @@ void CameraFollow::Awake() {
     };
     LevelEvents::of(world()).levelFailed.subscribe(*this, hideBadge);
     LevelEvents::of(world()).ladderEnded.subscribe(*this, hideBadge);
+    // The hold hint never stays under the panel that ends the level.
+    LevelEvents::of(world()).levelFailed.subscribe(*this, [this] {
+        levelFailed_ = true;
+        hideTapHoldHint();
+    });
 }
 
 void CameraFollow::OnDestroy() { instance.release(*this); }
@@ -132,7 +137,9 @@ void CameraFollow::LevelEndCameraAction() {
     const glm::quat q = transform().rotation();
     eng::tween::rotateTo(this, glm::vec3(kLevelEndPitch + q.x, kFacingBackYaw, q.z), kTurnSeconds);
     eng::tween::moveTo(this, transform().position() + kLevelEndMove, kTurnSeconds);
-    // The floating texts turn to face the camera, which now looks at the crowd from the front.
+    // The floating texts and the count badge turn to face the camera, which now looks at the crowd
+    // from the front (unturned, the badge's colour chip would show on the far side of the number).
+    if (eng::Entity* badge = counterSprite.get()) badge->transform().setEulerAngles(glm::vec3(0.0f, kFacingBackYaw, 0.0f));
     if (RemindManager* remind = RemindManager::instance.get()) {
         eng::Transform& texts = remind->transform();
         texts.setEulerAngles(glm::vec3(0.0f, kFacingBackYaw, 0.0f));
@@ -145,9 +152,14 @@ eng::Routine CameraFollow::TapHoldUIProcess() {
     eng::Ref<CameraFollow> self(this);
     co_await eng::WaitSeconds{kTapHoldShowAfter};
     if (!self) co_return;
-    if (eng::Entity* hint = tapHoldUI.get()) hint->setActive(true);
+    // Not once the level is over: its panel covers the screen by then.
+    if (eng::Entity* hint = tapHoldUI.get(); hint && !success && !levelFailed_) hint->setActive(true);
     co_await eng::WaitSeconds{kTapHoldShownFor};
     if (!self) co_return;
+    hideTapHoldHint();
+}
+
+void CameraFollow::hideTapHoldHint() {
     if (eng::Entity* hint = tapHoldUI.get()) hint->setActive(false);
 }
 
@@ -161,6 +173,7 @@ void CameraFollow::Endgame() {
     if (success) return;
     eng::log("daskalşdsasdsagksadjgk");
     success = true;
+    hideTapHoldHint();
     // The ladder scores the block reached (levels that end in the arena have no ladder).
     LevelEvents::of(world()).ladderEnded.raise();
     if (GameManager::instance) GameManager::instance->CompleteLevel();

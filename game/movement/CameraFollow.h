@@ -97,6 +97,8 @@ public:
 
 private:
     eng::Camera* mainCamera();
+    void hideTapHoldHint();
 
     eng::Ref<eng::Camera> camera_;  // the main camera, looked up once and again when it is gone
+    bool levelFailed_ = false;      // the lose panel is up: no more hold hint
 };

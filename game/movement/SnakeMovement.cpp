@@ -7,6 +7,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/common/LevelEvents.h"
 #include "game/crowd/StackingManager.h"
 #include "game/flow/GameManager.h"
 #include "game/movement/FollowMath.h"
@@ -14,6 +15,8 @@
 void SnakeMovement::Awake() {
     isSnakeMovement = true;
     instance.claim(*this);
+    // The column built at the ladder keeps hanging along its blocks once the level is over.
+    LevelEvents::of(world()).ladderEnded.subscribe(*this, [this] { columnBuilt_ = true; });
 }
 
 void SnakeMovement::OnDestroy() { instance.release(*this); }
@@ -41,7 +44,7 @@ void SnakeMovement::LateUpdate() {
         trailingPass(dt);
     } else if (playing) {
         fixedSpacingPass(dt);
-    } else {
+    } else if (!columnBuilt_) {
         lineUpPass();
     }
 }

@@ -17,7 +17,8 @@ class Entity;
 // frame's Update already holds. Members are handled front to back.
 //
 // Three passes, chosen every frame: trailing while playing, fixed spacing while playing the
-// level-end run (isSnakeMovement false), and a straight line-up while not playing.
+// level-end run (isSnakeMovement false), and a straight line-up while not playing (but not after
+// the ladder's end, when the column stays where it hangs).
 class SnakeMovement : public eng::Component {
 public:
     // The registered instance of the current world (the first live one).
@@ -51,4 +52,5 @@ private:
     void lineUpPass();
 
     std::vector<eng::Entity*> members_;  // this frame's live members, in list order
+    bool columnBuilt_ = false;           // the ladder's column is finished: no line-up after the end
 };

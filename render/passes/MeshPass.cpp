@@ -8,6 +8,8 @@
 #include "render/mesh/ShapeLibrary.h"
 #include "render/passes/InstanceLayout.h"
 #include "render/passes/Shaders.h"
+#include "render/passes/ShadowMap.h"
+#include "render/passes/ShadowRoles.h"
 #include "render/stickman/StickmanRig.h"
 
 namespace render {
@@ -37,11 +39,17 @@ float pixelsPerUnit(const FrameScene& scene, const FrameView& view, float depth)
 }  // namespace
 
 MeshPass::~MeshPass() {
-    if (headerBuffer_ && gl.DeleteBuffers) gl.DeleteBuffers(1, &headerBuffer_);
+    if (!gl.DeleteBuffers) return;
+    for (HeaderBuffer* b : {&headerBuffer_, &casterHeaders_}) {
+        if (b->buffer) gl.DeleteBuffers(1, &b->buffer);
+    }
 }
 
 bool MeshPass::init(std::string& error) {
     if (!shaded_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!shadedReceiving_.build("shadowed mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, "#define SHADOW_MAP\n")) {
+        return false;
+    }
     if (!outline_.build("outline", shaders::kMeshVertex, shaders::kOutlineFragment, error, "#define OUTLINE\n")) {
         return false;
     }
@@ -88,25 +96,30 @@ void MeshPass::setCommonUniforms(ShaderProgram& p, const FrameScene& scene, cons
     p.set("u_cameraPos", scene.camera.position);
     p.set("u_fogColor", view.skyHorizon);
     p.set("u_fog", view.fog);
+    const ShadowLookup& shadow = view.shadow;
+    p.set("u_shadowMap", ShadowMap::kUnit);
+    p.set("u_shadowMatrix", shadow.matrix);
+    p.set("u_shadowParams", glm::vec4(shadow.strength, shadow.bias, shadow.fade.x, shadow.fade.y));
+    p.set("u_shadowTexel", shadow.texel);
 }
 
-void MeshPass::uploadHeaders() {
-    if (!headerBuffer_) gl.GenBuffers(1, &headerBuffer_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, headerBuffer_);
+void MeshPass::uploadHeaders(HeaderBuffer& to) {
+    if (!to.buffer) gl.GenBuffers(1, &to.buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, to.buffer);
     const size_t bytes = headers_.size() * sizeof(layout::InstanceHeader);
-    if (bytes > headerCapacity_) {
-        headerCapacity_ = std::max<size_t>(bytes * 2, 4096);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(headerCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    if (bytes > to.capacity) {
+        to.capacity = std::max<size_t>(bytes * 2, 4096);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(to.capacity), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), headers_.data());
 }
 
-void MeshPass::drawBatches(ShaderProgram& program, bool outlines) {
-    (void)program;
+void MeshPass::drawBatches(GLuint headers, bool outlines, bool receivers) {
     for (const Batch& b : batches_) {
+        if (b.receives != receivers) continue;
         const int count = outlines ? b.outlined : b.count;
         if (count <= 0) continue;
-        b.mesh->drawWithInstanceData(count, headerBuffer_, static_cast<size_t>(b.first) * sizeof(layout::InstanceHeader),
+        b.mesh->drawWithInstanceData(count, headers, static_cast<size_t>(b.first) * sizeof(layout::InstanceHeader),
                                      sizeof(layout::InstanceHeader), layout::kFirstInstanceAttribute, kHeaderVec4s);
         stats_.triangles += b.mesh->triangleCount() * static_cast<size_t>(count);
     }
@@ -163,7 +176,7 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
         stats_.outlined += b.outlined;
         batches_.push_back(b);
     }
-    addShapeBatches(scene.shapes, false);
+    addShapeBatches(scene.shapes, [](const ShapeDraw& s) { return !transparent(s.color); }, view.shadow.strength > 0.0f);
     drawPreparedBatches(scene, view);
 }
 
@@ -172,21 +185,44 @@ void MeshPass::drawOverlay(const FrameScene& scene, const FrameView& view) {
     texels_.clear();
     headers_.clear();
     batches_.clear();
-    addShapeBatches(scene.overlay.shapes, true);
+    addShapeBatches(scene.overlay.shapes, [](const ShapeDraw& s) { return s.color.w > 0.002f; }, false);
     drawPreparedBatches(scene, view);
 }
 
-void MeshPass::addShapeBatches(const std::vector<ShapeDraw>& shapes, bool withTransparent) {
-    // Shapes by mesh, outlined ones first in each batch.
-    std::map<std::string, std::vector<const ShapeDraw*>> groups;
+int MeshPass::drawShadowCasters(const FrameScene& scene, ShaderProgram& depth,
+                                const std::function<bool(const ShapeDraw&)>& take) {
+    texels_.clear();
+    headers_.clear();
+    batches_.clear();
+    addShapeBatches(scene.shapes, take, false);
+    if (batches_.empty()) return 0;
+    casterData_.upload(texels_);
+    casterData_.bind(kDataUnit);
+    uploadHeaders(casterHeaders_);
+    depth.set("u_data", kDataUnit);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    // Both faces: panels and blades are open on one side.
+    gl.Disable(GL_CULL_FACE);
+    drawBatches(casterHeaders_.buffer, false, false);
+    return static_cast<int>(headers_.size());
+}
+
+void MeshPass::addShapeBatches(const std::vector<ShapeDraw>& shapes, const std::function<bool(const ShapeDraw&)>& take,
+                               bool splitReceivers) {
+    // Shapes by mesh (and whether they receive shadows), outlined ones first in each batch.
+    std::map<std::pair<bool, std::string>, std::vector<const ShapeDraw*>> groups;
     for (const ShapeDraw& s : shapes) {
-        if (withTransparent ? s.color.w > 0.002f : !transparent(s.color)) groups[batchKey(s)].push_back(&s);
+        if (take(s)) groups[{splitReceivers && receivesShadowMap(s), batchKey(s)}].push_back(&s);
     }
     for (auto& [key, list] : groups) {
         std::stable_partition(list.begin(), list.end(), [](const ShapeDraw* s) { return s->outlineWidth > 0.0f; });
         Batch b;
         b.mesh = &shapes_.mesh(list.front()->kind, list.front()->meshSize);
         b.first = static_cast<int>(headers_.size());
+        b.receives = key.first;
         for (const ShapeDraw* s : list) {
             const bool outlined = s->outlineWidth > 0.0f;
             writeShape(*s, outlined);
@@ -204,7 +240,7 @@ void MeshPass::drawPreparedBatches(const FrameScene& scene, const FrameView& vie
 
     data_.upload(texels_);
     data_.bind(kDataUnit);
-    uploadHeaders();
+    uploadHeaders(headerBuffer_);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
     gl.DepthMask(GL_TRUE);
@@ -215,11 +251,17 @@ void MeshPass::drawPreparedBatches(const FrameScene& scene, const FrameView& vie
     // The picture stays opaque (a browser page would show through a canvas's alpha).
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     setCommonUniforms(shaded_, scene, view);
-    drawBatches(shaded_, false);
+    drawBatches(headerBuffer_.buffer, false, false);
+    // The floors last: what stands on them has hidden part of them before they are shaded.
+    if (std::any_of(batches_.begin(), batches_.end(), [](const Batch& b) { return b.receives; })) {
+        setCommonUniforms(shadedReceiving_, scene, view);
+        drawBatches(headerBuffer_.buffer, false, true);
+    }
     // The hull: back faces pushed outward, behind the surface except around its silhouette.
     gl.CullFace(GL_FRONT);
     setCommonUniforms(outline_, scene, view);
-    drawBatches(outline_, true);
+    drawBatches(headerBuffer_.buffer, true, false);
+    drawBatches(headerBuffer_.buffer, true, true);
     gl.CullFace(GL_BACK);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
@@ -236,7 +278,7 @@ void MeshPass::drawTransparent(const FrameScene& scene, const FrameView& view) {
     for (const ShapeDraw* s : list) writeShape(*s, false);
     transparentData_.upload(texels_);
     transparentData_.bind(kDataUnit);
-    uploadHeaders();
+    uploadHeaders(headerBuffer_);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
@@ -247,7 +289,7 @@ void MeshPass::drawTransparent(const FrameScene& scene, const FrameView& view) {
     setCommonUniforms(shaded_, scene, view);
     for (size_t i = 0; i < list.size(); ++i) {
         shapes_.mesh(list[i]->kind, list[i]->meshSize)
-            .drawWithInstanceData(1, headerBuffer_, i * sizeof(layout::InstanceHeader), sizeof(layout::InstanceHeader),
+            .drawWithInstanceData(1, headerBuffer_.buffer, i * sizeof(layout::InstanceHeader), sizeof(layout::InstanceHeader),
                                   layout::kFirstInstanceAttribute, kHeaderVec4s);
     }
     stats_.shapes += static_cast<int>(list.size());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     void drawTransparent(const FrameScene& scene, const FrameView& view);
     // The shapes of the badges drawn over the scene, into a depth cleared for them.
     void drawOverlay(const FrameScene& scene, const FrameView& view);
+    // The shapes `take` picks (of the scene's shapes) as the light sees them, through `depth` (its
+    // u_viewProj set by the caller), into the framebuffer bound; returns how many. Called before
+    // drawOpaque, which starts the frame's statistics afresh.
+    int drawShadowCasters(const FrameScene& scene, ShaderProgram& depth, const std::function<bool(const ShapeDraw&)>& take);
     const MeshPassStats& stats() const { return stats_; }
 
 private:
@@ -48,23 +53,33 @@ private:
         int first = 0;     // first instance header
         int count = 0;
         int outlined = 0;  // the first `outlined` instances have an outline
+        bool receives = false;  // takes the shadows of the light's depth picture
+    };
+    // Instance headers on the GPU, grown as needed.
+    struct HeaderBuffer {
+        GLuint buffer = 0;
+        size_t capacity = 0;
     };
     void setCommonUniforms(ShaderProgram& program, const FrameScene& scene, const FrameView& view);
     void writeShape(const ShapeDraw& shape, bool outlined);
     void writeFigure(const FigureDraw& figure, bool outlined);
-    void drawBatches(ShaderProgram& program, bool outlines);
-    void addShapeBatches(const std::vector<ShapeDraw>& shapes, bool withTransparent);
+    // The batches that receive shadows, or those that do not.
+    void drawBatches(GLuint headers, bool outlines, bool receivers);
+    // Batches of the shapes `take` picks; with `splitReceivers`, those that receive shadows apart.
+    void addShapeBatches(const std::vector<ShapeDraw>& shapes, const std::function<bool(const ShapeDraw&)>& take,
+                         bool splitReceivers);
     void drawPreparedBatches(const FrameScene& scene, const FrameView& view);
-    void uploadHeaders();
+    void uploadHeaders(HeaderBuffer& to);
 
     ShapeMeshes shapes_;
     GpuMesh figureMeshes_[StickmanRig::kDetailLevels];
-    ShaderProgram shaded_, outline_;
-    DataTexture data_, transparentData_;
+    ShaderProgram shaded_, shadedReceiving_, outline_;
+    // Each draw of a frame has textures and buffers of its own, so none is rewritten while a
+    // draw before may still read it.
+    DataTexture data_, transparentData_, casterData_;
     std::vector<glm::vec4> texels_;
     std::vector<layout::InstanceHeader> headers_;
-    GLuint headerBuffer_ = 0;
-    size_t headerCapacity_ = 0;
+    HeaderBuffer headerBuffer_, casterHeaders_;
     std::vector<Batch> batches_;
     MeshPassStats stats_;
 };

@@ -18,7 +18,9 @@ uniform mat4 u_viewProj;
 uniform vec3 u_cameraPos;
 // Varyings are packed into few vec4s and none is flat: a software rasteriser pays per varying
 // slot, and more still for flat ones, at every triangle's set-up.
-#ifdef OUTLINE
+#if defined(DEPTH)
+// The light's depth picture: positions only.
+#elif defined(OUTLINE)
 uniform mat4 u_view;
 uniform vec2 u_viewport;
 uniform vec2 u_projScale;
@@ -49,7 +51,8 @@ void main() {
     vec3 n = a_normal / max(colLen2, vec3(1e-12));
     vec3 worldNormal = normalize(vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n)));
     vec4 clip = u_viewProj * vec4(world, 1.0);
-#ifdef OUTLINE
+#if defined(DEPTH)
+#elif defined(OUTLINE)
     // Inverted hull: push the vertex out along its normal as seen on screen. The width follows
     // the world width (so it shrinks with distance) and never passes u_outlineCap pixels.
     vec3 viewNormal = mat3(u_view) * worldNormal;
@@ -79,12 +82,36 @@ uniform vec3 u_shadowTint;
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
+#ifdef SHADOW_MAP
+// The light's depth picture: world to its texture coordinates and depth, then how strong its
+// shadows are (0: none), the depth bias, and the distances over which they fade out.
+uniform highp sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_shadowParams;
+uniform float u_shadowTexel;
+#endif
 
 in vec4 v_normalMode;
 in vec4 v_worldCell;
 in vec4 v_color;
 
 out vec4 o_color;
+
+#ifdef SHADOW_MAP
+// 1 in the light, 0 in a caster's shadow: four filtered taps around the point (each already a
+// blend of four texels), for edges about two texels soft.
+float lightReaching(vec3 world, float dist) {
+    vec3 s = (u_shadowMatrix * vec4(world, 1.0)).xyz;
+    if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float z = s.z - u_shadowParams.y;
+    float t = u_shadowTexel;
+    float v = texture(u_shadowMap, vec3(s.xy + vec2(-0.7, -0.3) * t, z));
+    v += texture(u_shadowMap, vec3(s.xy + vec2(0.3, -0.7) * t, z));
+    v += texture(u_shadowMap, vec3(s.xy + vec2(0.7, 0.3) * t, z));
+    v += texture(u_shadowMap, vec3(s.xy + vec2(-0.3, 0.7) * t, z));
+    return mix(v * 0.25, 1.0, smoothstep(u_shadowParams.z, u_shadowParams.w, dist));
+}
+#endif
 
 void main() {
     vec3 base = v_color.rgb;
@@ -131,6 +158,9 @@ void main() {
         vec3 n = normalize(v_normalMode.xyz);
         // Two tones with a soft step between them and a sky fill from above.
         float lit = smoothstep(-0.02, 0.12, dot(n, u_toLight));
+#ifdef SHADOW_MAP
+        lit *= 1.0 - u_shadowParams.x * (1.0 - lightReaching(world, dist));
+#endif
         color = mix(base * u_shadowTint, base * u_lightColor, lit);
         color += base * 0.10 * (n.y * 0.5 + 0.5);
         if (mode == 0) {
@@ -145,6 +175,11 @@ void main() {
     float f = smoothstep(u_fog.x, u_fog.y, dist);
     o_color = vec4(mix(color, u_fogColor, f), alpha);
 }
+)";
+
+// Depth only: nothing to colour.
+const char* const kDepthFragment = R"(
+void main() {}
 )";
 
 const char* const kOutlineFragment = R"(

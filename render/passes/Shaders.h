@@ -5,10 +5,14 @@ namespace render::shaders {
 // GLSL ES 3.00 sources (ShaderProgram adds the version line and precision).
 
 // Meshes drawn from per-instance attributes and matrices in the data texture (InstanceLayout.h): static shapes and posed
-// stickmen through one program; with OUTLINE defined, the inverted hull of the same instances.
+// stickmen through one program; with OUTLINE defined, the inverted hull of the same instances; with
+// DEPTH defined, their depth as the light sees them (kDepthFragment). The fragment shader with
+// SHADOW_MAP defined also darkens what lies in the shadows of that depth picture (floors only: a
+// software rasteriser pays for the lookups on every pixel the program shades, branch or not).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kOutlineFragment;
+extern const char* const kDepthFragment;
 
 // A full-screen triangle with the sky's vertical gradient.
 extern const char* const kSkyVertex;

@@ -132,7 +132,7 @@ void UiPass::drawWorld(eng::World& world, const FrameScene& scene, FontAtlas& fo
             collectActive(canvas->entity(), elements);
             for (const eng::Entity* e : elements) {
                 std::optional<eng::RectTransform::Layout> layout = eng::RectTransform::layoutOf(*e);
-                if (layout) addElement(*e, planeOf(*layout), layout->local, font);
+                if (layout) addElement(*e, planeOf(*layout), layout->shown, font);
             }
         }
     }
@@ -158,7 +158,7 @@ void UiPass::drawScreen(eng::World& world, const FrameView& view, FontAtlas& fon
     if (!ui) return;
     for (eng::Entity* e : ui->screenElementsBackToFront()) {
         std::optional<eng::RectTransform::Layout> layout = eng::RectTransform::layoutOf(*e);
-        if (layout) addElement(*e, planeOf(*layout), layout->local, font);
+        if (layout) addElement(*e, planeOf(*layout), layout->shown, font);
     }
     screenQuads_ = batch_.quadCount();
     // Layouts are in the pixels of the screen the world was told about; the picture may differ.

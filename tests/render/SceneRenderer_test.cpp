@@ -388,6 +388,60 @@ TEST_F(SceneRenderTest, ElementsCastASoftShadowOnTheFloorBeneathThem) {
     EXPECT_NEAR(render_test::luminance(with.at(aside.x, aside.y)), render_test::luminance(without.at(aside.x, aside.y)), 0.01f);
 }
 
+// A tall post casts its shadow across the floor on the side away from the sun, wherever the sun
+// turns; figures keep only their round shadows under the feet, and nothing casts with castShadows off.
+TEST_F(SceneRenderTest, ElementsCastTheirShadowAcrossTheFloorAwayFromTheLight) {
+    camera->transform().setPosition({0.0f, 6.0f, -4.0f});
+    camera->transform().setEulerAngles({50.0f, 0.0f, 0.0f});
+    eng::DirectionalLight* sun = eng::DirectionalLight::main(*world);
+    eng::Entity* floor = world->createEntity("Floor");
+    floor->transform().setPosition({0.0f, -0.05f, 10.0f});
+    auto* slab = floor->addComponent<eng::MeshRenderer>();
+    slab->size = {8.0f, 0.1f, 40.0f};
+    auto plain = std::make_shared<eng::Material>("Floor", "track");
+    plain->setFloat("_FloorTone", 0.0f);  // one tone: only shadows darken it
+    slab->setMaterial(plain);
+    eng::Entity* element = world->createEntity("Post");
+    element->transform().setPosition({0.0f, 1.0f, 3.0f});
+    auto* post = element->addComponent<eng::MeshRenderer>();
+    post->size = {0.25f, 2.0f, 0.25f};
+    // Where the sun's ray through the post's upper half meets the floor, and that point mirrored
+    // through the post (toward the sun).
+    auto shadowSide = [&](float sign) {
+        const glm::vec3 top(0.0f, 1.4f, 3.0f), toLight = -sun->direction();
+        const glm::vec3 hit = top - toLight * (top.y / toLight.y);
+        return project(glm::vec3(0.0f, 0.0f, 3.0f) + sign * (hit - glm::vec3(0.0f, 0.0f, 3.0f)));
+    };
+    struct Case {
+        const char* name;
+        glm::vec3 sunAngles;
+    };
+    for (const Case& c : {Case{"sun behind on the left", {50.0f, 30.0f, 0.0f}}, Case{"sun behind on the right", {50.0f, -30.0f, 0.0f}},
+                          Case{"sun low ahead", {35.0f, 160.0f, 0.0f}}}) {
+        sun->transform().setEulerAngles(c.sunAngles);
+        const glm::ivec2 away = shadowSide(1.0f), toward = shadowSide(-1.0f);
+        ASSERT_TRUE(away.x > 0 && away.x < kWidth && away.y > 0 && away.y < kHeight) << c.name;
+        post->castShadows = false;
+        const Picture without = draw();
+        post->castShadows = true;
+        const Picture with = draw();
+        EXPECT_GT(render_test::gpu().renderer->stats().shadowCasters, 0) << c.name;
+        EXPECT_LT(render_test::luminance(with.at(away.x, away.y)), render_test::luminance(without.at(away.x, away.y)) - 0.1f)
+            << c.name;
+        EXPECT_NEAR(render_test::luminance(with.at(toward.x, toward.y)), render_test::luminance(without.at(toward.x, toward.y)), 0.01f)
+            << c.name;
+    }
+
+    // A figure as tall as the post, standing in its place, darkens nothing away from its feet.
+    element->setActive(false);
+    const glm::ivec2 away = shadowSide(1.0f);
+    const Picture empty = draw();
+    addFigure({0.0f, 1.0f, 3.0f});
+    const Picture figure = draw();
+    EXPECT_EQ(render_test::gpu().renderer->stats().shadowCasters, 0);
+    EXPECT_NEAR(render_test::luminance(figure.at(away.x, away.y)), render_test::luminance(empty.at(away.x, away.y)), 0.01f);
+}
+
 // Colour areas and paint gates carry their colour's pattern ("_Pattern" 1 to 5) for players who cannot
 // tell the colours apart: every pattern breaks the plain surface up; none leaves it plain.
 TEST_F(SceneRenderTest, AColoursPatternShowsOverItsSurface) {

@@ -17,7 +17,11 @@ const char* kLayout = R"({"name":"Canvas","components":[{"type":"Canvas","matchW
   {"name":"BottomButton","components":[{"type":"RectTransform","anchorMin":[0.5,0],"anchorMax":[0.5,0],
      "pivot":[0.5,0],"anchoredPosition":[0,100],"sizeDelta":[200,80]}]},
   {"name":"Panel","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[-40,-40]}]},
-  {"name":"Loose","components":[{"type":"RectTransform","sizeDelta":[200,100]}]}]})";
+  {"name":"Loose","components":[{"type":"RectTransform","sizeDelta":[200,100]}]},
+  {"name":"Dim","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0],
+     "coverInsets":true}],
+   "children":[{"name":"Title","components":[{"type":"RectTransform","anchorMin":[0,1],"anchorMax":[1,1],
+     "pivot":[0.5,1],"sizeDelta":[0,50]}]}]}]})";
 
 class RectTransformTest : public ::testing::Test {
 protected:
@@ -71,6 +75,12 @@ TEST_F(RectTransformTest, ElementsKeepClearOfTheScreensInsetsAndTouchesThereMiss
     expectRect(*rect("Panel").screenRect(), {30 + 12, 30 + 60}, {1050 - 12, 2310 - 90}, "stretched panel");
     EXPECT_FALSE(rect("BottomButton").containsScreenPoint({540, 160})) << "where the button was, now the inset";
     EXPECT_TRUE(rect("BottomButton").containsScreenPoint({540, 220}));
+    // A full-screen dim is drawn to the screen's edges; what it holds keeps clear of the insets.
+    const auto dim = rect("Dim").layout();
+    ASSERT_TRUE(dim);
+    expectRect({dim->toCanvas.apply(dim->shown.min), dim->toCanvas.apply(dim->shown.max)}, {0, 0}, {1080, 2340},
+               "dim drawn");
+    expectRect(*rect("Dim/Title").screenRect(), {12, 2340 - 90 - 75}, {1080 - 12, 2340 - 90}, "title in the dim");
     // Insets larger than the screen leave an empty area, never a turned-over one.
     system.setScreenInsets({800, 800, 0, 0});
     const auto squeezed = rect("Panel").screenRect();

@@ -199,6 +199,7 @@ TEST_F(RigTest, LevelEndTurnsTheRigToFaceTheCrowdAndShowsTheHoldHint) {
     EXPECT_NEAR(signedAngle(texts->transform().eulerAngles().y), 180.0f, 1e-3f);
     EXPECT_NEAR(texts->transform().position().y, 1.3f, 1e-5f);
     EXPECT_EQ(texts->transform().localScale(), glm::vec3(3.0f));
+    EXPECT_NEAR(signedAngle(badge().transform().eulerAngles().y), 180.0f, 1e-3f) << "the badge faces the camera too";
     seconds(0.65f);
     EXPECT_LT(glm::distance(rigTransform().position(), before + glm::vec3(0, 0.8f, 9)), 1e-4f);
     const glm::quat facing = eng::quatFromEuler({40.0f + qx, 180.0f, 0.0f});
@@ -211,6 +212,42 @@ TEST_F(RigTest, LevelEndTurnsTheRigToFaceTheCrowdAndShowsTheHoldHint) {
     seconds(0.1f);
     EXPECT_FALSE(hint->activeSelf());
 }
+
+// The level ends (won or lost) before or while the hold hint shows: from then on it stays hidden,
+// under the panel that covers the screen.
+struct HintCase {
+    const char* name;
+    float endsAfter;  // seconds after the level end's camera move
+    bool won;
+};
+
+class HoldHintTest : public RigTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HoldHintTest, NeverShowsOnceTheLevelIsOver) {
+    const HintCase c = GetParam();
+    loadRig();
+    play();
+    eng::Entity* hint = rig().tapHoldUI.get();
+    ASSERT_NE(hint, nullptr);
+    rig().LevelEndCameraAction();
+    seconds(c.endsAfter);
+    if (c.won) {
+        rig().Endgame();
+    } else {
+        GameManager::instance->FailLevel();
+    }
+    for (int i = 0; i < 70; ++i) {
+        seconds(0.1f);
+        ASSERT_FALSE(hint->activeSelf()) << "at " << c.endsAfter + 0.1f * (i + 1) << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, HoldHintTest,
+                         ::testing::Values(HintCase{"WonWhileShown", 3.0f, true},
+                                           HintCase{"WonBeforeItShows", 1.0f, true},
+                                           HintCase{"LostWhileShown", 3.0f, false},
+                                           HintCase{"LostBeforeItShows", 1.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigTest, EndRotationDropsTheRigBelowTheLadder) {
     loadRig();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "game/common/LevelEvents.h"
 #include "game/movement/FollowMath.h"
 #include "tests/game/flow/FlowTestSupport.h"
 #include "tests/game/movement/MovementTestScene.h"
@@ -147,6 +148,16 @@ TEST_F(ChainTest, BeforePlayTheCrowdStandsInAStraightFile) {
         EXPECT_FLOAT_EQ(cur.y, 0.1f);
         EXPECT_NEAR(cur.z, prev.z - 0.2f, 1e-5f) << i;
     }
+}
+
+TEST_F(ChainTest, AfterTheLaddersEndTheColumnKeepsHangingInsteadOfLiningUp) {
+    loadChain(3, 1.0f);
+    // A column down the ladder: each member 0.644 below the one before it, the level over.
+    for (size_t i = 0; i < 3; ++i) at(i).setPosition({0.55f, -0.644f * static_cast<float>(i), 68.25f});
+    LevelEvents::of(world()).ladderEnded.raise();
+    frames(3);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(at(i).position(), glm::vec3(0.55f, -0.644f * static_cast<float>(i), 68.25f)) << i;
 }
 
 TEST_F(ChainTest, SpacingAndLineUpBlendTheRotationByATenthPerFrame) {
