@@ -61,12 +61,10 @@ Bench& bench() {
 }
 
 // The content folder (for the stickman's animation controller): GAME_CONTENT_DIR, else the
-// source tree this file belongs to.
+// source tree's (never __FILE__: a compiler cache may turn it into a path relative to the build).
 std::string contentDir() {
     if (const char* env = std::getenv("GAME_CONTENT_DIR"); env && *env) return env;
-    std::string here = __FILE__;  // .../bench/render/render_bench.cpp
-    for (int i = 0; i < 3; ++i) here = here.substr(0, here.find_last_of('/'));
-    return here + "/content";
+    return std::string(GAME_SOURCE_DIR) + "/content";
 }
 
 void buildCrowd(eng::World& world, int members) {

@@ -1,5 +1,8 @@
 #include "engine/physics/Pose.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -12,10 +15,32 @@ Pose Pose::then(const Transform& child) const {
     return p;
 }
 
+namespace {
+
+// World poses of recent parents (a group's members, a ring's pieces share theirs), each kept
+// with the change clock it was worked out at: right while nothing above it changed since. A
+// transform made later at the same address has later changes, so it never takes an old entry.
+struct ParentPose {
+    const Transform* parent = nullptr;
+    uint64_t at = 0;
+    Pose pose;
+};
+constexpr size_t kParentPoses = 64;
+ParentPose g_parentPoses[kParentPoses];
+
+}  // namespace
+
 // Outermost frame first, as Transform does (with non-uniform scale the order matters).
 Pose Pose::world(const Transform& t) {
     const Transform* parent = t.parent();
-    return (parent ? world(*parent) : Pose{}).then(t);
+    if (!parent) return Pose{}.then(t);
+    ParentPose& kept = g_parentPoses[(reinterpret_cast<uintptr_t>(parent) / sizeof(void*)) % kParentPoses];
+    if (kept.parent != parent || parent->lastChangeAbove() > kept.at) {
+        kept.pose = world(*parent);
+        kept.parent = parent;
+        kept.at = Transform::changeClock();
+    }
+    return kept.pose.then(t);
 }
 
 Pose Pose::relativeTo(const Transform& t, const Transform& frame) {

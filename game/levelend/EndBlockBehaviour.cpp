@@ -10,13 +10,19 @@
 
 void EndBlockBehaviour::Awake() {
     if (eng::Transform* first = transform().child(0)) XText = first->entity().getComponent<eng::WorldText>();
-    if (eng::WorldText* text = XText.get()) text->text = std::to_string(myPoint) + "X";
+    if (eng::WorldText* text = XText.get()) {
+        text->text = std::to_string(myPoint) + "X";
+        multiplierSize_ = text->fontSize;
+        multiplierColour_ = text->color;
+    }
     NormalBlock();
 }
 
 void EndBlockBehaviour::NormalBlock() {
     if (eng::WorldText* text = XText.get()) {
         text->text = std::to_string(myPoint) + "X";
+        text->fontSize = multiplierSize_;
+        text->color = multiplierColour_;
         text->setAlignment(eng::TextAlignH::Right, eng::TextAlignV::Middle);
     }
     setMaterial(myPoint % 2 != 0 ? mat2 : mat1);
@@ -25,6 +31,8 @@ void EndBlockBehaviour::NormalBlock() {
 void EndBlockBehaviour::ChangeHighScore() {
     if (eng::WorldText* text = XText.get()) {
         text->text = kHighscoreText;
+        text->fontSize = multiplierSize_ * kHighscoreSizeShare;
+        text->color = kHighscoreColour;
         text->setAlignment(eng::TextAlignH::Center, eng::TextAlignV::Middle);
     }
     setMaterial(mat3);

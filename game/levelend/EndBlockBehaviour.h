@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec4.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,6 +21,10 @@ public:
     eng::MaterialPtr mat3;  // the highscore block
 
     static constexpr const char* kHighscoreText = ". HIGHSCORE .";
+    // The mark's size as a share of the multiplier's: its thirteen characters then fit the block on one line.
+    static constexpr float kHighscoreSizeShare = 0.45f;
+    // Light on the highscore block's colour, where the multiplier's dark ink would not read.
+    static constexpr glm::vec4 kHighscoreColour{1.0f, 1.0f, 1.0f, 1.0f};
 
     // The multiplier text, right-aligned, on the even or odd material.
     void NormalBlock();
@@ -34,4 +40,6 @@ public:
 private:
     void setMaterial(const eng::MaterialPtr& material);
     eng::Ref<eng::WorldText> XText;  // the text on the block's first child
+    float multiplierSize_ = 0.0f;     // the multiplier's look, as the template sets it
+    glm::vec4 multiplierColour_{1.0f};
 };

@@ -31,6 +31,12 @@ out vec4 v_colorFog;  // outline colour, fog amount
 out vec4 v_normalMode;  // world normal, shading mode
 out vec4 v_worldCell;   // world position, checker cell size
 out vec4 v_color;
+#ifdef SHADOW_MAP
+// Where the light's depth picture holds the point: straight lines stay straight in its box, so
+// the vertices' places, interpolated, are exact (and spare every pixel a matrix product).
+uniform mat4 u_shadowMatrix;
+out vec3 v_shadowCoord;
+#endif
 #endif
 
 vec4 fetch(int i) { return texelFetch(u_data, ivec2(i % 1024, i / 1024), 0); }
@@ -70,6 +76,9 @@ void main() {
     v_color = color;
     v_normalMode = vec4(worldNormal, params.y);
     v_worldCell = vec4(world, params.z);
+#ifdef SHADOW_MAP
+    v_shadowCoord = (u_shadowMatrix * vec4(world, 1.0)).xyz;
+#endif
 #endif
     gl_Position = clip;
 }
@@ -83,12 +92,12 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 #ifdef SHADOW_MAP
-// The light's depth picture: world to its texture coordinates and depth, then how strong its
-// shadows are (0: none), the depth bias, and the distances over which they fade out.
+// The light's depth picture; how strong its shadows are (0: none), the depth bias and the camera
+// distances over which they fade out; one texel; the point's place in the picture.
 uniform highp sampler2DShadow u_shadowMap;
-uniform mat4 u_shadowMatrix;
 uniform vec4 u_shadowParams;
 uniform float u_shadowTexel;
+in vec3 v_shadowCoord;
 #endif
 
 in vec4 v_normalMode;
@@ -100,8 +109,8 @@ out vec4 o_color;
 #ifdef SHADOW_MAP
 // 1 in the light, 0 in a caster's shadow: four filtered taps around the point (each already a
 // blend of four texels), for edges about two texels soft.
-float lightReaching(vec3 world, float dist) {
-    vec3 s = (u_shadowMatrix * vec4(world, 1.0)).xyz;
+float lightReaching(float dist) {
+    vec3 s = v_shadowCoord;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float z = s.z - u_shadowParams.y;
     float t = u_shadowTexel;
@@ -159,7 +168,7 @@ void main() {
         // Two tones with a soft step between them and a sky fill from above.
         float lit = smoothstep(-0.02, 0.12, dot(n, u_toLight));
 #ifdef SHADOW_MAP
-        lit *= 1.0 - u_shadowParams.x * (1.0 - lightReaching(world, dist));
+        lit *= 1.0 - u_shadowParams.x * (1.0 - lightReaching(dist));
 #endif
         color = mix(base * u_shadowTint, base * u_lightColor, lit);
         color += base * 0.10 * (n.y * 0.5 + 0.5);

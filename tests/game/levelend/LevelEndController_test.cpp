@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/WorldText.h"
 #include "tests/game/levelend/LevelEndTestScene.h"
 
 namespace {
@@ -50,10 +51,17 @@ TEST_P(HighscoreTest, TheBlockReachedIsScored) {
     EXPECT_EQ(ladder().currentEarnedMoney, c.money);
     EXPECT_EQ(storedHighscore(), c.keyAfter);
     EXPECT_EQ(haptics("success"), c.successPulses);
+    const float multiplierSize = block(1)->getComponentInChildren<eng::WorldText>()->fontSize;
+    const glm::vec4 multiplierInk = block(1)->getComponentInChildren<eng::WorldText>()->color;
     for (const auto& b : ladder().levelBlocks) {
         const bool mark = b->myPoint == c.marked;
         EXPECT_EQ(b->shownText(), mark ? std::string(EndBlockBehaviour::kHighscoreText) : std::to_string(b->myPoint) + "X")
             << "block " << b->myPoint;
+        // The longer mark is set smaller, and a block that loses it gets its multiplier's size back.
+        const eng::WorldText* text = b->getComponentInChildren<eng::WorldText>();
+        EXPECT_FLOAT_EQ(text->fontSize, mark ? multiplierSize * EndBlockBehaviour::kHighscoreSizeShare : multiplierSize)
+            << "block " << b->myPoint;
+        EXPECT_EQ(text->color, mark ? EndBlockBehaviour::kHighscoreColour : multiplierInk) << "block " << b->myPoint;
     }
     EXPECT_EQ(ofKind("analytics").back().value("type", ""), "level_completed") << "the level completes";
 }
