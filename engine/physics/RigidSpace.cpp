@@ -581,31 +581,31 @@ void RigidSpace::readContacts() {
     touching_.swap(nextTouching_);
 }
 
-std::vector<WorldShape> RigidSpace::worldParts(Id id) const {
+// The object's parts in world space, each grown by half the separation gap, into `out`.
+void RigidSpace::grownWorldParts(Id id, std::vector<ShapeGeometry>& out) const {
     const Object& o = objects_[id];
-    if (!o.body) return o.partShapes;
-    const glm::vec3 p = position(id);
-    const glm::quat q = rotation(id);
-    std::vector<WorldShape> out = o.partShapes;
-    for (WorldShape& s : out) {
-        s.center = p + q * s.center;
-        s.rotation = q * s.rotation;
+    out.clear();
+    const glm::vec3 p = o.body ? position(id) : glm::vec3(0.0f);
+    const glm::quat q = o.body ? rotation(id) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    for (WorldShape s : o.partShapes) {
+        if (o.body) {
+            s.center = p + q * s.center;
+            s.rotation = q * s.rotation;
+        }
+        s.halfExtents += glm::vec3(0.5f * kSeparationGap);
+        s.radius += 0.5f * kSeparationGap;
+        out.emplace_back();
+        makeGeometry(s, out.back());
     }
-    return out;
 }
 
 // Any pair of parts closer than the gap: each side's shapes grown by half of it overlap.
 bool RigidSpace::withinSeparationGap(Id a, Id b) const {
     if (!valid(a) || !valid(b)) return false;
-    auto grown = [](WorldShape s) {
-        s.halfExtents += glm::vec3(0.5f * kSeparationGap);
-        s.radius += 0.5f * kSeparationGap;
-        return makeGeometry(s);
-    };
-    for (const WorldShape& pa : worldParts(a)) {
-        const ShapeGeometry ga = grown(pa);
-        for (const WorldShape& pb : worldParts(b)) {
-            const ShapeGeometry gb = grown(pb);
+    grownWorldParts(a, grownA_);
+    grownWorldParts(b, grownB_);
+    for (const ShapeGeometry& ga : grownA_) {
+        for (const ShapeGeometry& gb : grownB_) {
             if (aabbsOverlap(ga, gb) && overlaps(ga, gb)) return true;
         }
     }

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/Bounds.h"
+#include "engine/physics/Overlap.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/WorldShape.h"
 
@@ -129,7 +130,7 @@ private:
     void wakeBodiesNear(const Bounds& near);
     void readContacts();
     bool withinSeparationGap(Id a, Id b) const;
-    std::vector<WorldShape> worldParts(Id id) const;
+    void grownWorldParts(Id id, std::vector<ShapeGeometry>& out) const;
     btRigidBody* rigid(Id id) const;
     Id allocate();
 
@@ -147,6 +148,7 @@ private:
     std::vector<Touch> scratch_;
     std::vector<uint64_t> nextTouching_;
     std::vector<Contact> entered_;
+    mutable std::vector<ShapeGeometry> grownA_, grownB_;  // scratch of withinSeparationGap
     size_t liveCount_ = 0;
 };
 

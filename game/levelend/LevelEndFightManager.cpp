@@ -157,12 +157,28 @@ eng::Routine LevelEndFightManager::SetAnimToAttack(eng::EntityRef member) {
         if (eng::Animator* animator = animatorOf(*m)) animator->setTrigger(Anim::attack);
 }
 
+// Kept from the first look-up: searching a member's components every fixed step for its body
+// cost more than pulling it.
+eng::Rigidbody* LevelEndFightManager::bodyOf(eng::Entity& member) {
+    const uint32_t slot = eng::idOf(&member).index;
+    if (slot < bodyBySlot_.size()) {
+        eng::Rigidbody* kept = bodyBySlot_[slot].get();
+        if (kept && &kept->entity() == &member) return kept;
+    }
+    eng::Rigidbody* body = member.getComponent<eng::Rigidbody>();
+    if (body) {
+        if (slot >= bodyBySlot_.size()) bodyBySlot_.resize(slot + 1);
+        bodyBySlot_[slot] = body;
+    }
+    return body;
+}
+
 void LevelEndFightManager::pull(std::vector<eng::EntityRef>& list, const eng::Entity& target) {
     const glm::vec3 point = target.transform().position();
     for (const eng::EntityRef& ref : list) {
         eng::Entity* member = ref.get();
         if (!member) continue;
-        if (auto* body = member->getComponent<eng::Rigidbody>())
+        if (eng::Rigidbody* body = bodyOf(*member))
             body->setVelocity((point - member->transform().position()) * kPull);
     }
 }

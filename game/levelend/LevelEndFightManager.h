@@ -8,6 +8,9 @@
 #include "engine/core/Service.h"
 #include "engine/core/TemplateRef.h"
 
+namespace eng {
+class Rigidbody;
+}
 struct aiRemoteOptions;
 struct LevelOptions;
 
@@ -87,8 +90,10 @@ private:
     eng::Routine SetAnimToAttack(eng::EntityRef member);
     eng::Routine MoneyVisualEffect();
     void joinFight(eng::Entity& member, bool aiMember);
-    static void pull(std::vector<eng::EntityRef>& list, const eng::Entity& target);
+    void pull(std::vector<eng::EntityRef>& list, const eng::Entity& target);
+    eng::Rigidbody* bodyOf(eng::Entity& member);
     static void triggerAll(eng::World& world, const char* tag, const char* trigger);
     bool isFightFormation = false;
     bool once = false;
+    std::vector<eng::Ref<eng::Rigidbody>> bodyBySlot_;  // each member's body, by its entity's slot
 };

@@ -13,6 +13,7 @@
 #include "game/levelend/LevelEndAISystem.h"
 #include "game/levelend/LevelEndFightManager.h"
 #include "game/levelend/StatManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "tests/game/meta/MoneyLoopTest.h"
 
@@ -152,6 +153,46 @@ TEST_F(FightTest, ADefeatFailsTheLevelAndShowsTheUpgradesWithoutTheNextButton) {
     EXPECT_TRUE(run->world().find("AttackButton"));
     EXPECT_FALSE(run->world().find("NextButton"));
     EXPECT_FALSE(run->world().find("PlayerStats")) << "the stats hide with the failure";
+}
+
+// Every fixed step pulls each side toward its point: the members that started the fight, and one
+// that joins later in the entity slot a fallen member left (a body kept for that slot must not stand
+// in for the newcomer's).
+TEST_F(FightTest, EachSideIsPulledTowardItsPointIncludingAMemberInAFallenOnesSlot) {
+    bootWith(4, Progress{});
+    game().isPlaying = true;
+    fight().StartLevelEndFight();
+    eng::World& world = run->world();
+    const auto meanDistance = [](const std::vector<eng::EntityRef>& list, const eng::EntityRef& point) {
+        float sum = 0.0f;
+        for (const eng::EntityRef& m : list) sum += glm::distance(m->transform().position(), point->transform().position());
+        return sum / static_cast<float>(list.size());
+    };
+    ASSERT_TRUE(fight().stackmanTarget && fight().enemyTarget);
+    ASSERT_FALSE(fight().stackmanList.empty() || fight().enemyList.empty());
+    const float players = meanDistance(fight().stackmanList, fight().stackmanTarget);
+    const float enemies = meanDistance(fight().enemyList, fight().enemyTarget);
+    run->seconds(0.5f);
+    EXPECT_LT(meanDistance(fight().stackmanList, fight().stackmanTarget), players);
+    EXPECT_LT(meanDistance(fight().enemyList, fight().enemyTarget), enemies);
+
+    eng::Entity* fallen = fight().stackmanList.front().get();
+    const uint32_t slot = eng::idOf(fallen).index;
+    world.destroy(fallen);
+    run->frames(1);
+    eng::Entity* newcomer = nullptr;
+    for (int i = 0; i < 256 && !newcomer; ++i) {
+        eng::Entity* e = world.createEntity("Newcomer");
+        if (eng::idOf(e).index == slot) newcomer = e;
+    }
+    ASSERT_TRUE(newcomer) << "a new entity takes the fallen member's slot";
+    const glm::vec3 point = fight().stackmanTarget->transform().position();
+    newcomer->transform().setPosition(point + glm::vec3(40.0f, 0.0f, 0.0f));
+    newcomer->addComponent<eng::Rigidbody>()->useGravity = false;
+    fight().stackmanList.push_back(newcomer);
+    run->frames(2);
+    const glm::vec3 v = newcomer->getComponent<eng::Rigidbody>()->velocity();
+    EXPECT_LT(v.x, -1.0f) << "the newcomer heads for its side's point";
 }
 
 struct VictoryPayoutCase {
