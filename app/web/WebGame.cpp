@@ -255,8 +255,9 @@ void WebGame::setHidden(bool hidden) {
     if (hidden) {
         touches_.releaseAll();
         world_->emitTrace("web", {{"op", "pause"}});
-        session_.writeStores();
+        // Asked first, the folder's write-back carries this reason and takes the stores written after it in this task.
         WebStorage::flush("hidden");
+        session_.writeStores();
     } else {
         lastFrameMs_ = emscripten_get_now();
         lastStepMs_ = 0.0;
