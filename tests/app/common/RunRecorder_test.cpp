@@ -68,7 +68,9 @@ TEST(RunRecorder, AWindowRunReplaysInTheSimulatorToTheSameEnd) {
     ASSERT_EQ(played.back().value("kind", ""), "end");
     EXPECT_EQ(replayed.back(), played.back()) << "frames, time, scene, entities, crowd and money";
     EXPECT_EQ(play(replayed), play(played)) << "and every step of the way";
-    EXPECT_GT(played.back().value("frames", 0), 300);
+    // The window runs for 8 s of wall time: at least a second of play, however slow the machine (a sanitized
+    // build on a loaded machine draws fewer than 30 frames a second).
+    EXPECT_GT(played.back().value("frames", 0), 60);
 
     // The same run is the data folder's last run.
     std::ifstream kept(dir.file("data") + "/" + RunRecorder::kLastRunFile), sent(dir.file("run.json"));
