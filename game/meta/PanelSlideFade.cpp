@@ -27,9 +27,9 @@ void PanelSlideFade::learnContent() {
         eng::Entity* child = childRef.get();
         if (!child) continue;
         if (auto* rect = child->getComponent<eng::RectTransform>()) parts_.push_back({rect, rect->anchoredPosition});
-        std::vector<eng::Image*> images;
-        child->getComponentsInChildren(images, true);
-        for (eng::Image* image : images) inks_.push_back({image, nullptr, image->alpha()});
+        std::vector<eng::Image*> childImages;
+        child->getComponentsInChildren(childImages, true);
+        for (eng::Image* image : childImages) inks_.push_back({image, nullptr, image->alpha()});
         std::vector<eng::Text*> texts;
         child->getComponentsInChildren(texts, true);
         for (eng::Text* text : texts) inks_.push_back({nullptr, text, text->alpha()});

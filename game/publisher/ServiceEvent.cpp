@@ -18,19 +18,13 @@ ServiceEvent::Subscribers* ServiceEvent::subscribers() const {
     return world ? &PublisherRun::of(*world).serviceEvents[this] : nullptr;
 }
 
-int ServiceEvent::subscribe(Handler handler) {
-    Subscribers* s = subscribers();
-    if (!s) {
-        eng::log("service event: a handler subscribed outside any app run is dropped");
-        return 0;
-    }
-    prune(s->list);
-    const int id = s->nextId++;
-    s->list.push_back(Subscription{id, false, nullptr, std::move(handler)});
-    return id;
-}
+int ServiceEvent::subscribe(Handler handler) { return add(false, nullptr, std::move(handler)); }
 
 int ServiceEvent::subscribe(const eng::Component& owner, Handler handler) {
+    return add(true, eng::Ref<eng::Component>(const_cast<eng::Component*>(&owner)), std::move(handler));
+}
+
+int ServiceEvent::add(bool bound, eng::Ref<eng::Component> owner, Handler handler) {
     Subscribers* s = subscribers();
     if (!s) {
         eng::log("service event: a handler subscribed outside any app run is dropped");
@@ -38,8 +32,7 @@ int ServiceEvent::subscribe(const eng::Component& owner, Handler handler) {
     }
     prune(s->list);
     const int id = s->nextId++;
-    s->list.push_back(
-        Subscription{id, true, eng::Ref<eng::Component>(const_cast<eng::Component*>(&owner)), std::move(handler)});
+    s->list.push_back(Subscription{id, bound, std::move(owner), std::move(handler)});
     return id;
 }
 

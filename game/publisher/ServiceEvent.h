@@ -45,4 +45,5 @@ private:
     static bool alive(const Subscription& s);
     // This event's handlers in the current world; null outside any world.
     Subscribers* subscribers() const;
+    int add(bool bound, eng::Ref<eng::Component> owner, Handler handler);
 };
