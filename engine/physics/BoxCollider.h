@@ -12,6 +12,7 @@ public:
 
     void Awake() override;
     WorldShape shapeIn(const Pose& pose) const override;
+    ShapeFields shapeFields() const override { return {center, size}; }
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@ public:
 
     void Awake() override;
     WorldShape shapeIn(const Pose& pose) const override;
+    ShapeFields shapeFields() const override { return {center, glm::vec3(radius, height, static_cast<float>(direction))}; }
 };
 
 }  // namespace eng

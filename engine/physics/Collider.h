@@ -44,6 +44,15 @@ public:
     // The shape placed in a frame given by `pose` (the entity's pose in that frame).
     virtual WorldShape shapeIn(const Pose& pose) const = 0;
 
+    // Every field the shape is made of besides the pose (centre and the kind's own sizes), so
+    // that a shape can be kept while neither they nor the pose changed.
+    struct ShapeFields {
+        glm::vec3 center{0.0f};
+        glm::vec3 sizes{0.0f};
+        bool operator==(const ShapeFields&) const = default;
+    };
+    virtual ShapeFields shapeFields() const = 0;
+
 protected:
     template <class T>
     static void describeColliderFields(TypeBuilder<T>& b) {
@@ -68,6 +77,12 @@ private:
     uint64_t poseAt_ = 0;
     Pose partPose_;                        // pose in its body's frame, worked out at partPoseAt_
     uint64_t partPoseAt_ = 0;
+    // The shape last handed to the trigger space before a step, from syncedFields_ and the pose at
+    // syncedAt_; worked out again when either changed or something else gave the space a shape.
+    bool shapeSynced_ = false;
+    uint64_t syncedAt_ = 0;
+    ShapeFields syncedFields_;
+    WorldShape syncedShape_;
 };
 
 }  // namespace eng

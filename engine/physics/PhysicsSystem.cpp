@@ -42,6 +42,7 @@ void PhysicsSystem::addCollider(Collider& c) {
         triggers_.setPairFilter(c.triggerId_, group->second);
     }
     c.lastTrigger_ = c.isTrigger;
+    c.shapeSynced_ = false;
     c.index_ = colliders_.size();
     colliders_.push_back(&c);
     resolve(c);
@@ -203,9 +204,11 @@ void PhysicsSystem::sceneUnloaded() {
 
 // The colliders of one entity follow each other in the walks over colliders: the pose worked
 // out for the first serves the others while nothing on the way up has changed since.
-const Pose& PhysicsSystem::poseOf(Collider& c) {
+const Pose& PhysicsSystem::poseOf(Collider& c) { return poseOf(c, c.transform().lastChangeAbove()); }
+
+// `changed` is the collider's transform's lastChangeAbove().
+const Pose& PhysicsSystem::poseOf(Collider& c, uint64_t changed) {
     const Transform& t = c.transform();
-    const uint64_t changed = t.lastChangeAbove();
     if (changed > c.poseAt_) {
         if (&t != lastPosed_ || changed > lastPosedAt_) {
             lastPose_ = Pose::world(t);
@@ -228,6 +231,20 @@ const Pose& PhysicsSystem::poseOf(Rigidbody& rb) {
 
 // The collider's own fields (size, radius, centre) are read every time: only the pose is kept.
 WorldShape PhysicsSystem::shapeOf(Collider& c) { return c.shapeIn(poseOf(c)); }
+
+// Most colliders rest from step to step (track pieces, a standing crowd): their shape is kept
+// while neither a transform on the way up nor one of their own fields changed. True when the
+// shape was worked out again.
+bool PhysicsSystem::syncShape(Collider& c) {
+    const Collider::ShapeFields fields = c.shapeFields();
+    const uint64_t changed = c.transform().lastChangeAbove();
+    if (c.shapeSynced_ && changed <= c.syncedAt_ && fields == c.syncedFields_) return false;
+    c.syncedShape_ = c.shapeIn(poseOf(c, changed));
+    c.syncedFields_ = fields;
+    c.syncedAt_ = Transform::changeClock();
+    c.shapeSynced_ = true;
+    return true;
+}
 
 void PhysicsSystem::fixedStep(float dt) {
     syncBeforeStep(dt);
@@ -311,9 +328,9 @@ void PhysicsSystem::syncStatics(float dt) {
     const bool anyReach = !bodyReach_.empty() || staticsInDynamics_ > 0;
     for (Collider* c : colliders_) {
         if (c->carrier_ && c->carrier_->movesInStep_) continue;  // after the step
-        const WorldShape s = shapeOf(*c);
-        triggers_.setShape(c->triggerId_, s);
+        if (syncShape(*c)) triggers_.setShape(c->triggerId_, c->syncedShape_);
         if (!c->static_ || !anyReach) continue;
+        const WorldShape& s = c->syncedShape_;
         const bool near = withinBodyReach(triggers_.geometry(c->triggerId_));
         if (c->staticId_ == Collider::kNoId) {
             if (near) enterDynamics(*c, s);
@@ -385,7 +402,10 @@ void PhysicsSystem::writeBackBodies() {
 void PhysicsSystem::syncCarriedShapes() {
     for (Rigidbody* rb : bodies_) {
         if (!rb->movesInStep_) continue;
-        for (Collider* c : rb->carried_) triggers_.setShape(c->triggerId_, shapeOf(*c));
+        for (Collider* c : rb->carried_) {
+            triggers_.setShape(c->triggerId_, shapeOf(*c));
+            c->shapeSynced_ = false;  // the walk before the next step cannot keep its shape
+        }
     }
 }
 

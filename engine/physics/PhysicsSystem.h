@@ -125,8 +125,10 @@ private:
     void setCarrier(Collider& c, Rigidbody* rb);
     // World poses and shapes, worked out again only when a transform on the way up changed.
     const Pose& poseOf(Collider& c);
+    const Pose& poseOf(Collider& c, uint64_t changed);
     static const Pose& poseOf(Rigidbody& rb);
     WorldShape shapeOf(Collider& c);
+    bool syncShape(Collider& c);
     Collider* colliderOfContact(RigidSpace::Id id, int part) const;
 
     void dispatch();

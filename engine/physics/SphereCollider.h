@@ -12,6 +12,7 @@ public:
 
     void Awake() override;
     WorldShape shapeIn(const Pose& pose) const override;
+    ShapeFields shapeFields() const override { return {center, glm::vec3(radius, 0.0f, 0.0f)}; }
 };
 
 }  // namespace eng

@@ -21,7 +21,8 @@ struct WorldBounds {
     static constexpr float kMaxSpeed = 1e5f;       // each axis of a (angular) velocity, per second
     static constexpr float kMaxForce = 1e9f;       // each axis of a force or impulse
 
-    static bool within(float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
+    // NaN fails the comparison and infinity exceeds any limit: one test covers all three.
+    static bool within(float v, float limit) { return std::fabs(v) <= limit; }
     static bool within(const glm::vec3& v, float limit) {
         return within(v.x, limit) && within(v.y, limit) && within(v.z, limit);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -397,3 +398,82 @@ TEST_F(PhysicsWorld, VolumesOfOnePairGroupNeverPairButMeetEverythingElse) {
 }
 
 }  // namespace
+
+// A script may change a resting volume's own fields at any time, with its transform untouched:
+// the new shape counts from the next step, and changing it back ends the pair.
+struct FieldChange {
+    std::string name;
+    std::function<Collider*(Entity&)> add;  // the volume, 2 units right of a resting gate
+    std::function<void(Collider&, bool)> reach;  // true: far enough to touch the gate; false: back
+};
+
+void PrintTo(const FieldChange& change, std::ostream* os) { *os << change.name; }
+
+class ResizedAtRest : public PhysicsWorld, public ::testing::WithParamInterface<FieldChange> {};
+
+TEST_P(ResizedAtRest, StartsAndStopsTouchingWithoutMoving) {
+    box("Gate", {0, 0, 0}, {1, 1, 1});
+    Entity* e = world.createEntity("V");
+    e->transform().setPosition({2, 0, 0});
+    e->addComponent<PhysicsProbe>();
+    Collider* v = GetParam().add(*e);
+    EXPECT_EQ(frames(3), Log{});
+    GetParam().reach(*v, true);
+    EXPECT_EQ(frames(), (Log{"Gate+V", "V+Gate"}));
+    EXPECT_EQ(frames(3), Log{});
+    GetParam().reach(*v, false);
+    EXPECT_EQ(frames(), (Log{"Gate-V", "V-Gate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ResizedAtRest,
+    ::testing::Values(
+        FieldChange{"BoxSize", [](Entity& e) -> Collider* { return e.addComponent<BoxCollider>(); },
+                    [](Collider& c, bool on) { static_cast<BoxCollider&>(c).size = glm::vec3(on ? 3.2f : 1.0f); }},
+        FieldChange{"Center", [](Entity& e) -> Collider* { return e.addComponent<BoxCollider>(); },
+                    [](Collider& c, bool on) { c.center = glm::vec3(on ? -1.2f : 0.0f, 0, 0); }},
+        FieldChange{"SphereRadius",
+                    [](Entity& e) -> Collider* {
+                        auto* s = e.addComponent<eng::SphereCollider>();
+                        s->isTrigger = true;
+                        return s;
+                    },
+                    [](Collider& c, bool on) { static_cast<eng::SphereCollider&>(c).radius = on ? 1.6f : 0.5f; }},
+        FieldChange{"CapsuleHeight",
+                    [](Entity& e) -> Collider* {
+                        auto* k = e.addComponent<CapsuleCollider>();
+                        k->radius = 0.25f;
+                        k->direction = 0;
+                        return k;
+                    },
+                    [](Collider& c, bool on) { static_cast<CapsuleCollider&>(c).height = on ? 3.2f : 0.5f; }},
+        FieldChange{"CapsuleDirection",
+                    [](Entity& e) -> Collider* {
+                        auto* k = e.addComponent<CapsuleCollider>();
+                        k->radius = 0.25f;
+                        k->height = 3.2f;
+                        k->direction = 1;
+                        return k;
+                    },
+                    [](Collider& c, bool on) { static_cast<CapsuleCollider&>(c).direction = on ? 0 : 1; }}),
+    [](const auto& info) { return info.param.name; });
+
+// A trigger carried by a body takes its shape after the step while the body moves; once the
+// body is left at rest, the volume is placed before the step again, and field changes still count.
+TEST_F(PhysicsWorld, TriggerOfABodyLeftAtRestStillFollowsItsFields) {
+    box("Gate", {0, 0, 0}, {1, 1, 1});
+    Entity* e = world.createEntity("V");
+    e->transform().setPosition({3, 0, 0});
+    e->addComponent<PhysicsProbe>();
+    auto* rb = e->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* v = e->addComponent<BoxCollider>();
+    v->isTrigger = true;
+    for (int i = 0; i < 5; ++i) {
+        rb->MovePosition({3.0f - 0.2f * static_cast<float>(i + 1), 0, 0});
+        EXPECT_EQ(frames(), Log{}) << "step " << i;
+    }
+    EXPECT_EQ(frames(3), Log{});
+    v->size = glm::vec3(3.2f);
+    EXPECT_EQ(frames(), (Log{"Gate+V", "V+Gate"}));
+}
