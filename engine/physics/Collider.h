@@ -77,6 +77,7 @@ private:
     uint64_t poseAt_ = 0;
     Pose partPose_;                        // pose in its body's frame, worked out at partPoseAt_
     uint64_t partPoseAt_ = 0;
+    ShapeFields partFields_;               // its fields when its body was last given its shape
     // The shape last handed to the trigger space before a step, from syncedFields_ and the pose at
     // syncedAt_; worked out again when either changed or something else gave the space a shape.
     bool shapeSynced_ = false;

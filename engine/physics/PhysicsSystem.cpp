@@ -232,9 +232,9 @@ const Pose& PhysicsSystem::poseOf(Rigidbody& rb) {
 // The collider's own fields (size, radius, centre) are read every time: only the pose is kept.
 WorldShape PhysicsSystem::shapeOf(Collider& c) { return c.shapeIn(poseOf(c)); }
 
-// Most colliders rest from step to step (track pieces, a standing crowd): their shape is kept
-// while neither a transform on the way up nor one of their own fields changed. True when the
-// shape was worked out again.
+// Most colliders rest from step to step (track pieces, a standing crowd, a body asleep): their
+// shape is kept while neither a transform on the way up nor one of their own fields changed.
+// True when the shape was worked out again (the trigger space is given it then).
 bool PhysicsSystem::syncShape(Collider& c) {
     const Collider::ShapeFields fields = c.shapeFields();
     const uint64_t changed = c.transform().lastChangeAbove();
@@ -365,14 +365,25 @@ bool PhysicsSystem::withinBodyReach(const ShapeGeometry& g) const {
     return false;
 }
 
+// True while every part's shape in the body is the one the body was given: nothing from a part
+// up to the top moved (a resting kinematic body) and none of a part's own fields changed.
+bool PhysicsSystem::partsUnchanged(const Rigidbody& rb) const {
+    if (rb.partsDirty_) return false;
+    for (const Collider* c : rb.parts_) {
+        if (c->transform().lastChangeAbove() > c->partPoseAt_ || !(c->shapeFields() == c->partFields_)) return false;
+    }
+    return true;
+}
+
 void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
+    if (partsUnchanged(rb)) return;
     partScratch_.clear();
     for (Collider* c : rb.parts_) {
-        // Kept while nothing from the part up to the top moved (a resting kinematic body).
         if (c->transform().lastChangeAbove() > c->partPoseAt_) {
             c->partPose_ = Pose::relativeTo(c->transform(), rb.transform());
             c->partPoseAt_ = Transform::changeClock();
         }
+        c->partFields_ = c->shapeFields();
         partScratch_.push_back(c->shapeIn(c->partPose_));
     }
     if (!rb.partsDirty_ && partScratch_ == rb.partShapes_) return;
@@ -403,8 +414,7 @@ void PhysicsSystem::syncCarriedShapes() {
     for (Rigidbody* rb : bodies_) {
         if (!rb->movesInStep_) continue;
         for (Collider* c : rb->carried_) {
-            triggers_.setShape(c->triggerId_, shapeOf(*c));
-            c->shapeSynced_ = false;  // the walk before the next step cannot keep its shape
+            if (syncShape(*c)) triggers_.setShape(c->triggerId_, c->syncedShape_);
         }
     }
 }

@@ -119,6 +119,7 @@ private:
     bool withinBodyReach(const ShapeGeometry& g) const;
     void enterDynamics(Collider& c, const WorldShape& shape);
     void leaveDynamics(Collider& c);
+    bool partsUnchanged(const Rigidbody& rb) const;
     void syncBodyParts(Rigidbody& rb);
     void writeBackBodies();
     void syncCarriedShapes();

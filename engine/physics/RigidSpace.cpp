@@ -520,6 +520,7 @@ void RigidSpace::step(float dt) {
 
 // One object pair may own several manifolds (one per pair of compound parts): they are merged.
 void RigidSpace::readContacts() {
+    ++contactReads_;
     scratch_.clear();
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -581,9 +582,13 @@ void RigidSpace::readContacts() {
     touching_.swap(nextTouching_);
 }
 
-// The object's parts in world space, each grown by half the separation gap, into `out`.
-void RigidSpace::grownWorldParts(Id id, std::vector<ShapeGeometry>& out) const {
-    const Object& o = objects_[id];
+// The object's parts in world space, each grown by half the separation gap; worked out once per
+// readContacts() (nothing moves meanwhile), however many of its pairs ask.
+const std::vector<ShapeGeometry>& RigidSpace::grownWorldParts(Id id) {
+    Object& o = objects_[id];
+    std::vector<ShapeGeometry>& out = o.grown;
+    if (o.grownAt == contactReads_) return out;
+    o.grownAt = contactReads_;
     out.clear();
     const glm::vec3 p = o.body ? position(id) : glm::vec3(0.0f);
     const glm::quat q = o.body ? rotation(id) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -597,15 +602,16 @@ void RigidSpace::grownWorldParts(Id id, std::vector<ShapeGeometry>& out) const {
         out.emplace_back();
         makeGeometry(s, out.back());
     }
+    return out;
 }
 
 // Any pair of parts closer than the gap: each side's shapes grown by half of it overlap.
-bool RigidSpace::withinSeparationGap(Id a, Id b) const {
+bool RigidSpace::withinSeparationGap(Id a, Id b) {
     if (!valid(a) || !valid(b)) return false;
-    grownWorldParts(a, grownA_);
-    grownWorldParts(b, grownB_);
-    for (const ShapeGeometry& ga : grownA_) {
-        for (const ShapeGeometry& gb : grownB_) {
+    const std::vector<ShapeGeometry>& grownA = grownWorldParts(a);
+    const std::vector<ShapeGeometry>& grownB = grownWorldParts(b);
+    for (const ShapeGeometry& ga : grownA) {
+        for (const ShapeGeometry& gb : grownB) {
             if (aabbsOverlap(ga, gb) && overlaps(ga, gb)) return true;
         }
     }

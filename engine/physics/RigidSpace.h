@@ -113,6 +113,8 @@ private:
         bool refusedPose = false;    // the last pose or shape was refused (told once)
         bool refusedMotion = false;  // the last velocity or force was refused (told once)
         bool posed = false;  // a kinematic body given a pose since the last step
+        std::vector<ShapeGeometry> grown;  // its parts grown by half the separation gap, at grownAt
+        uint64_t grownAt = 0;
     };
     struct Touch {
         uint64_t key;
@@ -129,8 +131,8 @@ private:
     void applySettings(Object& o);
     void wakeBodiesNear(const Bounds& near);
     void readContacts();
-    bool withinSeparationGap(Id a, Id b) const;
-    void grownWorldParts(Id id, std::vector<ShapeGeometry>& out) const;
+    bool withinSeparationGap(Id a, Id b);
+    const std::vector<ShapeGeometry>& grownWorldParts(Id id);
     btRigidBody* rigid(Id id) const;
     Id allocate();
 
@@ -148,7 +150,7 @@ private:
     std::vector<Touch> scratch_;
     std::vector<uint64_t> nextTouching_;
     std::vector<Contact> entered_;
-    mutable std::vector<ShapeGeometry> grownA_, grownB_;  // scratch of withinSeparationGap
+    uint64_t contactReads_ = 0;  // readContacts() calls: objects' grown parts hold for one
     size_t liveCount_ = 0;
 };
 

@@ -434,11 +434,15 @@ void TriggerSpace::sweepBetween(const std::vector<SweepItem>& as, const std::vec
     }
 }
 
+// The sweeps only pair items whose extents on the sweep axis meet; kind, group and filter are
+// in the items, so of canPair() only the layers and the exact test are left.
 void TriggerSpace::testSwept(const SweepItem& a, const SweepItem& b) {
     if (!a.trigger && !b.trigger) return;
     if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) return;
     if ((a.group != 0 && a.group == b.group) || (a.filter != 0 && a.filter == b.filter)) return;
-    if (canPair(entries_[a.id], entries_[b.id])) found_.push_back(key(a.id, b.id));
+    const Entry& ea = entries_[a.id];
+    const Entry& eb = entries_[b.id];
+    if (((layerMask_[ea.layer] >> eb.layer) & 1u) && overlaps(ea.geometry, eb.geometry)) found_.push_back(key(a.id, b.id));
 }
 
 void TriggerSpace::step() {

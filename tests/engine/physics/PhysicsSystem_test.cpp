@@ -477,3 +477,23 @@ TEST_F(PhysicsWorld, TriggerOfABodyLeftAtRestStillFollowsItsFields) {
     v->size = glm::vec3(3.2f);
     EXPECT_EQ(frames(), (Log{"Gate+V", "V+Gate"}));
 }
+
+// A body's own solid part grown at rest reshapes the body in the dynamics world: a ball resting
+// beside it is met, though neither transform moved.
+TEST_F(PhysicsWorld, PartOfARestingBodyGrownInPlaceMeetsItsNeighbour) {
+    Entity* wall = world.createEntity("Wall");
+    wall->addComponent<PhysicsProbe>();
+    wall->addComponent<Rigidbody>()->isKinematic = true;
+    auto* part = wall->addComponent<BoxCollider>();
+    part->size = glm::vec3(1.0f);
+    Entity* ball = world.createEntity("Ball");
+    ball->transform().setPosition({2, 0, 0});
+    ball->addComponent<eng::SphereCollider>()->radius = 0.5f;
+    ball->addComponent<Rigidbody>()->useGravity = false;
+    ball->addComponent<PhysicsProbe>();
+    EXPECT_EQ(frames(60), Log{}) << "a second apart and at rest";
+    part->size = glm::vec3(3.2f, 1.0f, 1.0f);
+    Log log = frames();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"Ball*Wall", "Wall*Ball"}));
+}
