@@ -93,6 +93,9 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    // Where this component stands in the world's fixed, update and late lists (kUnlisted: not in it).
+    static constexpr uint32_t kUnlisted = UINT32_MAX;
+    uint32_t listedAt_[3] = {kUnlisted, kUnlisted, kUnlisted};
     uint64_t routineEpoch_ = 0;  // bumped on deactivation: routines of an older epoch stop
 };
 

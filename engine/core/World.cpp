@@ -120,9 +120,13 @@ ObjectId World::registerComponent(Component& c) {
     ObjectId id{index, nextGeneration()};
     componentSlots_[index] = {&c, id.generation};
     const uint8_t phases = c.type_ ? c.type_->phases : kAllPhases;
-    if (phases & kPhaseFixedUpdate) fixedOrder_.push_back(id);
-    if (phases & kPhaseUpdate) updateOrder_.push_back(id);
-    if (phases & kPhaseLateUpdate) lateOrder_.push_back(id);
+    auto list = [&](std::vector<Component*>& order, int at) {
+        c.listedAt_[at] = static_cast<uint32_t>(order.size());
+        order.push_back(&c);
+    };
+    if (phases & kPhaseFixedUpdate) list(fixedOrder_, 0);
+    if (phases & kPhaseUpdate) list(updateOrder_, 1);
+    if (phases & kPhaseLateUpdate) list(lateOrder_, 2);
     if (phases) {
         pendingStart_.push_back(id);
     } else {
@@ -269,6 +273,7 @@ void World::destroyNow(Entity& root) {
         if (!e) continue;
         for (WorldSystem* s : systemsSnapshot()) s->entityDestroyed(*e);
         for (auto& c : e->components_) {
+            unlist(*c);
             ComponentSlot& cs = componentSlots_[c->id_.index];
             cs.component = nullptr;
             cs.generation = 0;
@@ -290,6 +295,7 @@ void World::destroyComponentNow(Component& c) {
     c.destroyed_ = true;
     if (c.awoken_) c.OnDestroy();
     Entity& e = *c.entity_;
+    unlist(c);
     ComponentSlot& cs = componentSlots_[c.id_.index];
     cs.component = nullptr;
     cs.generation = 0;
@@ -298,6 +304,24 @@ void World::destroyComponentNow(Component& c) {
     auto& list = e.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),
                list.end());
+}
+
+void World::unlist(Component& c) {
+    std::vector<Component*>* lists[3] = {&fixedOrder_, &updateOrder_, &lateOrder_};
+    for (int k = 0; k < 3; ++k) {
+        if (c.listedAt_[k] != Component::kUnlisted) (*lists[k])[c.listedAt_[k]] = nullptr;
+        c.listedAt_[k] = Component::kUnlisted;
+    }
+}
+
+void World::compactPhase(std::vector<Component*>& list, int phase) {
+    size_t kept = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->listedAt_[phase] = static_cast<uint32_t>(kept);
+        list[kept++] = c;
+    }
+    list.resize(kept);
 }
 
 void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
@@ -315,21 +339,25 @@ void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 std::vector<WorldSystem*> World::systemsSnapshot() const { return systemOrder_; }
 
 template <class F>
-void World::forEachIn(std::vector<ObjectId>& list, F&& f) {
+void World::forEachIn(std::vector<Component*>& list, F&& f) {
     // Index loop over the size at entry: components created meanwhile wait for the next pass.
     size_t n = list.size();
     // A crowd's components lie scattered in memory: each one is asked for well before its turn,
-    // and its entity (whose activity is read) a little later.
+    // and its entity's activity and transform (read by the pass and most callbacks) a little later.
     constexpr size_t kFetchAhead = 16;
     constexpr size_t kFollowAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + kFetchAhead < n) {
-            if (const Component* ahead = componentAt(list[i + kFetchAhead])) __builtin_prefetch(ahead);
+            if (const Component* ahead = list[i + kFetchAhead]) __builtin_prefetch(ahead);
         }
         if (i + kFollowAhead < n) {
-            if (const Component* ahead = componentAt(list[i + kFollowAhead])) __builtin_prefetch(ahead->entity_);
+            if (const Component* ahead = list[i + kFollowAhead]) {
+                const Entity* e = ahead->entity_;
+                __builtin_prefetch(&e->activeInHierarchy_);
+                __builtin_prefetch(&e->transform_.parent_);
+            }
         }
-        Component* c = componentAt(list[i]);
+        Component* c = list[i];
         if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->entity_->activeInHierarchy()) continue;
         f(*c);
     }
@@ -430,10 +458,9 @@ void World::endOfFrame() {
     }
     // Compact the iteration lists once they are mostly dead entries.
     if (deadEntries_ > 64 && deadEntries_ * 2 > entityOrder_.size()) {
-        auto dead = [&](ObjectId id) { return componentAt(id) == nullptr; };
-        std::erase_if(fixedOrder_, dead);
-        std::erase_if(updateOrder_, dead);
-        std::erase_if(lateOrder_, dead);
+        compactPhase(fixedOrder_, 0);
+        compactPhase(updateOrder_, 1);
+        compactPhase(lateOrder_, 2);
         std::erase_if(entityOrder_, [&](ObjectId id) { return entityAt(id) == nullptr; });
         deadEntries_ = 0;
     }

@@ -192,7 +192,9 @@ private:
     std::vector<WorldSystem*> systemsSnapshot() const;
     void runStarts();
     template <class F>
-    void forEachIn(std::vector<ObjectId>& list, F&& f);
+    void forEachIn(std::vector<Component*>& list, F&& f);
+    void unlist(Component& c);
+    static void compactPhase(std::vector<Component*>& list, int phase);
     void runFixedSteps();
     void runRoutines();
     void runInvokes();
@@ -222,9 +224,12 @@ private:
     std::vector<uint32_t> freeComponentSlots_;
     std::vector<ObjectId> entityOrder_;
     // Per-phase lists in creation order: only components whose class overrides the callback.
-    std::vector<ObjectId> fixedOrder_;
-    std::vector<ObjectId> updateOrder_;
-    std::vector<ObjectId> lateOrder_;
+    // They hold the components themselves, so a pass reads the list in order and then each
+    // component, never the slot table; a destroyed component's entry is set to null at once
+    // (each component knows where it stands in every list).
+    std::vector<Component*> fixedOrder_;
+    std::vector<Component*> updateOrder_;
+    std::vector<Component*> lateOrder_;
     std::vector<ObjectId> pendingStart_;  // awaiting Start (or their first frame, to be marked started)
     size_t deadEntries_ = 0;
 

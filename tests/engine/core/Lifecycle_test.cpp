@@ -142,6 +142,59 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheEntity) {
     EXPECT_EQ(e->getComponent<Recorder>(), nullptr);
 }
 
+// Waves of destruction, large enough that the world tidies its per-frame lists in between: after
+// each wave exactly the survivors get every per-frame call, in creation order.
+TEST_F(LifecycleTest, PerFrameCallsReachExactlyTheSurvivorsOfEachWave) {
+    constexpr int kCount = 300;
+    std::vector<eng::Entity*> entities;
+    std::vector<bool> alive(kCount, true);
+    for (int i = 0; i < kCount; ++i) {
+        entities.push_back(world.createEntity("e" + std::to_string(i)));
+        entities.back()->addComponent<Recorder>();
+    }
+    // Each wave: which members go, and whether the entity goes or only its component.
+    struct Wave {
+        const char* what;
+        bool (*goes)(int);
+        bool wholeEntity;
+    };
+    const Wave waves[] = {
+        {"every second entity", [](int i) { return i % 2 == 0; }, true},
+        {"components of every third", [](int i) { return i % 3 == 0; }, false},
+        {"the first and last survivors", [](int i) { return i == 1 || i == kCount - 1; }, true},
+        {"nothing", [](int) { return false; }, true},
+        {"most of the rest", [](int i) { return i % 7 != 5; }, true},
+    };
+    auto callsNamed = [&](const std::string& what) {
+        std::vector<std::string> out;
+        for (auto& c : g_calls) {
+            auto colon = c.find(':');
+            if (c.substr(colon + 1) == what) out.push_back(c.substr(0, colon));
+        }
+        return out;
+    };
+    for (const Wave& wave : waves) {
+        for (int i = 0; i < kCount; ++i) {
+            if (!alive[i] || !wave.goes(i)) continue;
+            alive[i] = false;
+            if (wave.wholeEntity) {
+                world.destroy(entities[i]);
+            } else {
+                world.destroy(entities[i]->getComponent<Recorder>());
+            }
+        }
+        world.step(0.02f);  // the destruction takes effect at the end of this frame
+        g_calls.clear();
+        world.step(0.02f);
+        std::vector<std::string> expected;
+        for (int i = 0; i < kCount; ++i)
+            if (alive[i]) expected.push_back("e" + std::to_string(i));
+        EXPECT_EQ(callsNamed("FixedUpdate"), expected) << "after " << wave.what;
+        EXPECT_EQ(callsNamed("Update"), expected) << "after " << wave.what;
+        EXPECT_EQ(callsNamed("LateUpdate"), expected) << "after " << wave.what;
+    }
+}
+
 TEST_F(LifecycleTest, FindByNameTagAndType) {
     eng::Entity* a = world.createEntity("Player");
     a->setTag("StackMan");
