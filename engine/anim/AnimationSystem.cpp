@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Assets.h"
@@ -8,11 +10,20 @@
 
 namespace eng {
 
+template <class F>
+void AnimationSystem::forEachSlot(F&& f) {
+    for (size_t chunk = 0; chunk * kChunkSlots < used_; ++chunk) {
+        AnimatorPlayback* slots = chunks_[chunk].get();
+        const size_t n = std::min(kChunkSlots, used_ - chunk * kChunkSlots);
+        for (size_t i = 0; i < n; ++i) f(slots[i]);
+    }
+}
+
 AnimationSystem::~AnimationSystem() {
     // Animators that outlive the system keep their state.
-    for (AnimatorPlayback& slot : slots_) {
+    forEachSlot([&](AnimatorPlayback& slot) {
         if (slot.owner) release(slot);
-    }
+    });
 }
 
 void AnimationSystem::add(Animator& animator) {
@@ -22,7 +33,9 @@ void AnimationSystem::add(Animator& animator) {
         slot = free_.back();
         free_.pop_back();
     } else {
-        slot = &slots_.emplace_back();
+        if (used_ == chunks_.size() * kChunkSlots) chunks_.push_back(std::make_unique<AnimatorPlayback[]>(kChunkSlots));
+        slot = &chunks_.back()[used_ % kChunkSlots];
+        ++used_;
     }
     *slot = animator.own_;
     slot->owner = &animator;
@@ -44,9 +57,9 @@ void AnimationSystem::release(AnimatorPlayback& slot) {
 }
 
 void AnimationSystem::afterUpdate(float dt) {
-    for (AnimatorPlayback& slot : slots_) {
+    forEachSlot([dt](AnimatorPlayback& slot) {
         if (slot.owner && slot.active) Animator::advance(slot, dt);
-    }
+    });
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std::string& path) {

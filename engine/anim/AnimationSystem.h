@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,7 +35,13 @@ public:
 
 private:
     void release(AnimatorPlayback& slot);
-    std::deque<AnimatorPlayback> slots_;  // stays where it is while others come and go
+    template <class F>
+    void forEachSlot(F&& f);
+    // Slots sit in large chunks that never move while others come and go: a crowd's frame walks
+    // a few long runs of memory, not a block every few animators.
+    static constexpr size_t kChunkSlots = 1024;
+    std::vector<std::unique_ptr<AnimatorPlayback[]>> chunks_;
+    size_t used_ = 0;  // slots handed out so far, over every chunk (the last one partly)
     std::vector<AnimatorPlayback*> free_;
     std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
     std::set<std::string> warned_;
