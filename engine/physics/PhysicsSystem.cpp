@@ -204,7 +204,17 @@ void PhysicsSystem::sceneUnloaded() {
 
 // The colliders of one entity follow each other in the walks over colliders: the pose worked
 // out for the first serves the others while nothing on the way up has changed since.
-const Pose& PhysicsSystem::poseOf(Collider& c) { return poseOf(c, c.transform().lastChangeAbove()); }
+const Pose& PhysicsSystem::poseOf(Collider& c) { return poseOf(c, changeAbove(c.transform())); }
+
+// Every change to a transform ticks the clock, so an answer given at the current tick still holds.
+uint64_t PhysicsSystem::changeAbove(const Transform& t) {
+    if (&t != changeAskedOf_ || Transform::changeClock() != changeAskedAt_) {
+        changeAnswer_ = t.lastChangeAbove();
+        changeAskedOf_ = &t;
+        changeAskedAt_ = Transform::changeClock();
+    }
+    return changeAnswer_;
+}
 
 // `changed` is the collider's transform's lastChangeAbove().
 const Pose& PhysicsSystem::poseOf(Collider& c, uint64_t changed) {
@@ -237,7 +247,7 @@ WorldShape PhysicsSystem::shapeOf(Collider& c) { return c.shapeIn(poseOf(c)); }
 // True when the shape was worked out again (the trigger space is given it then).
 bool PhysicsSystem::syncShape(Collider& c) {
     const Collider::ShapeFields fields = c.shapeFields();
-    const uint64_t changed = c.transform().lastChangeAbove();
+    const uint64_t changed = changeAbove(c.transform());
     if (c.shapeSynced_ && changed <= c.syncedAt_ && fields == c.syncedFields_) return false;
     c.syncedShape_ = c.shapeIn(poseOf(c, changed));
     c.syncedFields_ = fields;
@@ -367,10 +377,10 @@ bool PhysicsSystem::withinBodyReach(const ShapeGeometry& g) const {
 
 // True while every part's shape in the body is the one the body was given: nothing from a part
 // up to the top moved (a resting kinematic body) and none of a part's own fields changed.
-bool PhysicsSystem::partsUnchanged(const Rigidbody& rb) const {
+bool PhysicsSystem::partsUnchanged(const Rigidbody& rb) {
     if (rb.partsDirty_) return false;
     for (const Collider* c : rb.parts_) {
-        if (c->transform().lastChangeAbove() > c->partPoseAt_ || !(c->shapeFields() == c->partFields_)) return false;
+        if (changeAbove(c->transform()) > c->partPoseAt_ || !(c->shapeFields() == c->partFields_)) return false;
     }
     return true;
 }
@@ -379,7 +389,7 @@ void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
     if (partsUnchanged(rb)) return;
     partScratch_.clear();
     for (Collider* c : rb.parts_) {
-        if (c->transform().lastChangeAbove() > c->partPoseAt_) {
+        if (changeAbove(c->transform()) > c->partPoseAt_) {
             c->partPose_ = Pose::relativeTo(c->transform(), rb.transform());
             c->partPoseAt_ = Transform::changeClock();
         }

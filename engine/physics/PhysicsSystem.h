@@ -119,12 +119,14 @@ private:
     bool withinBodyReach(const ShapeGeometry& g) const;
     void enterDynamics(Collider& c, const WorldShape& shape);
     void leaveDynamics(Collider& c);
-    bool partsUnchanged(const Rigidbody& rb) const;
+    bool partsUnchanged(const Rigidbody& rb);
     void syncBodyParts(Rigidbody& rb);
     void writeBackBodies();
     void syncCarriedShapes();
     void setCarrier(Collider& c, Rigidbody* rb);
     // World poses and shapes, worked out again only when a transform on the way up changed.
+    // Transform::lastChangeAbove(), asked once for the colliders of one entity in a walk.
+    uint64_t changeAbove(const Transform& t);
     const Pose& poseOf(Collider& c);
     const Pose& poseOf(Collider& c, uint64_t changed);
     static const Pose& poseOf(Rigidbody& rb);
@@ -168,6 +170,10 @@ private:
     const Transform* lastPosed_ = nullptr;
     uint64_t lastPosedAt_ = 0;
     Pose lastPose_;
+    // The last answer of changeAbove(), right while the clock still reads changeAskedAt_.
+    const Transform* changeAskedOf_ = nullptr;
+    uint64_t changeAskedAt_ = 0;
+    uint64_t changeAnswer_ = 0;
     std::map<std::string, uint32_t> pairGroups_;  // pair group name -> trigger-space pair filter
 };
 
