@@ -270,14 +270,15 @@ void RigidSpace::applySettings(Object& o) {
 
 // Bullet wakes a sleeping body only for a kinematic one touching it; solids that move by their
 // transform, or vanish, wake what is near them here.
-void RigidSpace::wakeBodiesNear(const Bounds& near) {
-    Bounds reach = near;
-    reach.min -= glm::vec3(kWakeReach);
-    reach.max += glm::vec3(kWakeReach);
+void RigidSpace::wakeBodiesNear(const Bounds& was, const Bounds& now) {
+    const glm::vec3 grow(kWakeReach);
+    const Bounds reachWas{was.min - grow, was.max + grow};
+    const Bounds reachNow{now.min - grow, now.max + grow};
     for (Id id : dynamic_) {
         btCollisionObject* obj = objects_[id].object;
-        if (obj->isActive() || !bounds(id).intersects(reach)) continue;
-        obj->activate(true);
+        if (obj->isActive()) continue;
+        const Bounds b = bounds(id);
+        if (b.intersects(reachWas) || b.intersects(reachNow)) obj->activate(true);
     }
 }
 
@@ -308,8 +309,7 @@ void RigidSpace::setStaticShape(Id id, const WorldShape& shape) {
     o.partShapes = {shape};
     world_->addCollisionObject(o.object, btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    if (wasPlaced) wakeBodiesNear(was);
-    wakeBodiesNear(bounds(id));
+    wakeBodiesNear(wasPlaced ? was : bounds(id), bounds(id));
 }
 
 void RigidSpace::setSettings(Id id, const BodySettings& settings) {
@@ -342,7 +342,7 @@ void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rota
     }
     btCollisionObject* obj = objects_[id].object;
     const bool isStatic = !objects_[id].body;
-    if (isStatic) wakeBodiesNear(bounds(id));
+    const Bounds was = isStatic ? bounds(id) : Bounds{};
     obj->setWorldTransform(poseOf(position, rotation));
     if (!objects_[id].body) {
         objects_[id].partShapes[0].center = position;
@@ -355,7 +355,7 @@ void RigidSpace::setPose(Id id, const glm::vec3& position, const glm::quat& rota
     }
     if (isStatic) {
         world_->updateSingleAabb(obj);
-        wakeBodiesNear(bounds(id));
+        wakeBodiesNear(was, bounds(id));
     } else if (objects_[id].settings.kinematic) {
         objects_[id].posed = true;
         obj->forceActivationState(DISABLE_DEACTIVATION);  // moves (and pushes) in the next step

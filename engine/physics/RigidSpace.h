@@ -129,7 +129,9 @@ private:
     void freeShapes(Object& o);
     void buildBodyShape(Object& o, const std::vector<WorldShape>& parts);
     void applySettings(Object& o);
-    void wakeBodiesNear(const Bounds& near);
+    void wakeBodiesNear(const Bounds& near) { wakeBodiesNear(near, near); }
+    // Wakes the bodies near either of two places (where a solid was and is) in one walk.
+    void wakeBodiesNear(const Bounds& was, const Bounds& now);
     void readContacts();
     bool withinSeparationGap(Id a, Id b);
     const std::vector<ShapeGeometry>& grownWorldParts(Id id);
