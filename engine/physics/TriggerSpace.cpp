@@ -252,10 +252,6 @@ bool TriggerSpace::mayPair(const Entry& a, const Entry& b) const {
     return (layerMask_[a.layer] >> b.layer) & 1u;
 }
 
-bool TriggerSpace::canPair(const Entry& a, const Entry& b) const {
-    return mayPair(a, b) && aabbsOverlap(a.geometry, b.geometry) && overlaps(a.geometry, b.geometry);
-}
-
 // A mover against the resting volumes: triggers meet everything, solids only triggers. The
 // volumes near it are looked up again only when it left the grown bounds of the last look-up or
 // a volume joined a tree since then; volumes that left the trees meanwhile are skipped (the
@@ -301,9 +297,10 @@ void TriggerSpace::queryResting(Id id) {
         }
         count = candidates_.size();
     }
+    // Every id listed passed mayPair() at the look-up, and still would while it rests.
     for (size_t i = 0; i < count; ++i) {
         const Entry& other = entries_[others[i]];
-        if (other.leaf && canPair(e, other)) found_.push_back(key(id, others[i]));
+        if (other.leaf && aabbsOverlap(g, other.geometry) && overlaps(g, other.geometry)) found_.push_back(key(id, others[i]));
     }
 }
 
@@ -332,13 +329,16 @@ void TriggerSpace::orderMovers() {
     if (sweepAxis_ >= 0 && axis != sweepAxis_ && !(spread[axis] > 1.25f * spread[sweepAxis_])) axis = sweepAxis_;
     const bool sameAxis = axis == sweepAxis_;
     sweepAxis_ = axis;
-    const int axis1 = (axis + 1) % 3;
-    const int axis2 = (axis + 2) % 3;
+    // The axes as members, picked once instead of by index for every mover.
+    static constexpr float glm::vec3::*kAxes[3] = {&glm::vec3::x, &glm::vec3::y, &glm::vec3::z};
+    float glm::vec3::*const on0 = kAxes[axis];
+    float glm::vec3::*const on1 = kAxes[(axis + 1) % 3];
+    float glm::vec3::*const on2 = kAxes[(axis + 2) % 3];
     auto itemOf = [&](Id id) {
-        const ShapeGeometry& g = entries_[id].geometry;
         const Entry& e = entries_[id];
-        return SweepItem{g.aabbMin[axis], g.aabbMax[axis], id, e.trigger, g.aabbMin[axis1], g.aabbMax[axis1],
-                         g.aabbMin[axis2], g.aabbMax[axis2], e.group, e.filter};
+        const ShapeGeometry& g = e.geometry;
+        return SweepItem{g.aabbMin.*on0, g.aabbMax.*on0, id, e.trigger, g.aabbMin.*on1, g.aabbMax.*on1,
+                         g.aabbMin.*on2, g.aabbMax.*on2, e.group, e.filter};
     };
     // Last step's movers that still move, in last step's order, then the new ones.
     size_t kept = 0;
@@ -384,9 +384,10 @@ void TriggerSpace::sweepMovers() {
     // Runs keep their lists' memory from step to step; one left empty last step goes.
     runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const SweepRun& r) { return r.items.empty(); }), runs_.end());
     for (SweepRun& r : runs_) r.items.clear();
+    size_t last = 0;  // neighbours in sweep order are mostly of one run
     for (const SweepItem& item : sweep_) {
-        auto run = std::find_if(runs_.begin(), runs_.end(),
-                                [&](const SweepRun& r) { return r.filter == item.filter && r.trigger == item.trigger; });
+        auto fits = [&](const SweepRun& r) { return r.filter == item.filter && r.trigger == item.trigger; };
+        auto run = last < runs_.size() && fits(runs_[last]) ? runs_.begin() + last : std::find_if(runs_.begin(), runs_.end(), fits);
         if (run == runs_.end()) {
             if (runs_.size() == kMaxSweepRuns) {
                 sweepAll();
@@ -396,6 +397,7 @@ void TriggerSpace::sweepMovers() {
             run = runs_.end() - 1;
         }
         run->items.push_back(item);
+        last = static_cast<size_t>(run - runs_.begin());
     }
     for (size_t r = 0; r < runs_.size(); ++r) {
         const SweepRun& a = runs_[r];
@@ -435,7 +437,7 @@ void TriggerSpace::sweepBetween(const std::vector<SweepItem>& as, const std::vec
 }
 
 // The sweeps only pair items whose extents on the sweep axis meet; kind, group and filter are
-// in the items, so of canPair() only the layers and the exact test are left.
+// in the items, so of mayPair() only the layers are left before the exact test.
 void TriggerSpace::testSwept(const SweepItem& a, const SweepItem& b) {
     if (!a.trigger && !b.trigger) return;
     if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) return;

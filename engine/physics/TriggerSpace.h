@@ -146,7 +146,6 @@ private:
     void sweepBetween(const std::vector<SweepItem>& as, const std::vector<SweepItem>& bs);
     void testSwept(const SweepItem& a, const SweepItem& b);
     bool mayPair(const Entry& a, const Entry& b) const;  // by kind, group, filter and layer
-    bool canPair(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries_;
     std::vector<Id> free_;
