@@ -232,7 +232,7 @@ const Pose& PhysicsSystem::poseOf(Collider& c, uint64_t changed) {
 }
 
 const Pose& PhysicsSystem::poseOf(Rigidbody& rb) {
-    if (rb.transform().lastChangeAbove() > rb.poseAt_) {
+    if (changeAbove(rb.transform()) > rb.poseAt_) {
         rb.pose_ = Pose::world(rb.transform());
         rb.poseAt_ = Transform::changeClock();
     }
@@ -289,9 +289,9 @@ void PhysicsSystem::syncBeforeStep(float dt) {
     }
     for (Rigidbody* rb : bodies_) {
         applySettings(*rb);
+        const Pose& pose = poseOf(*rb);  // before its parts: those on its own entity reuse the walk up
         syncBodyParts(*rb);
         rb->movesInStep_ = !rb->applied_.kinematic || rb->hasMovePosition_ || rb->hasMoveRotation_;
-        const Pose& pose = poseOf(*rb);
         bool moved = pose.position != rb->syncedPosition_ || pose.rotation != rb->syncedRotation_;
         glm::vec3 position = pose.position;
         glm::quat rotation = pose.rotation;

@@ -129,7 +129,7 @@ private:
     uint64_t changeAbove(const Transform& t);
     const Pose& poseOf(Collider& c);
     const Pose& poseOf(Collider& c, uint64_t changed);
-    static const Pose& poseOf(Rigidbody& rb);
+    const Pose& poseOf(Rigidbody& rb);
     WorldShape shapeOf(Collider& c);
     bool syncShape(Collider& c);
     Collider* colliderOfContact(RigidSpace::Id id, int part) const;
