@@ -417,7 +417,9 @@ void TriggerSpace::sweepAll() { sweepWithin(sweep_); }
 void TriggerSpace::sweepWithin(const std::vector<SweepItem>& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         const SweepItem& a = items[i];
-        for (size_t j = i + 1; j < items.size() && items[j].min <= a.max; ++j) testSwept(a, items[j]);
+        for (size_t j = i + 1; j < items.size() && items[j].min <= a.max; ++j) {
+            if (meetAcross(a, items[j])) testSwept(a, items[j]);
+        }
     }
 }
 
@@ -428,19 +430,22 @@ void TriggerSpace::sweepBetween(const std::vector<SweepItem>& as, const std::vec
     while (i < as.size() && j < bs.size()) {
         if (as[i].min <= bs[j].min) {
             const SweepItem& a = as[i++];
-            for (size_t k = j; k < bs.size() && bs[k].min <= a.max; ++k) testSwept(a, bs[k]);
+            for (size_t k = j; k < bs.size() && bs[k].min <= a.max; ++k) {
+                if (meetAcross(a, bs[k])) testSwept(a, bs[k]);
+            }
         } else {
             const SweepItem& b = bs[j++];
-            for (size_t k = i; k < as.size() && as[k].min <= b.max; ++k) testSwept(b, as[k]);
+            for (size_t k = i; k < as.size() && as[k].min <= b.max; ++k) {
+                if (meetAcross(b, as[k])) testSwept(b, as[k]);
+            }
         }
     }
 }
 
-// The sweeps only pair items whose extents on the sweep axis meet; kind, group and filter are
+// The sweeps only pair items whose extents meet on all three axes; kind, group and filter are
 // in the items, so of mayPair() only the layers are left before the exact test.
 void TriggerSpace::testSwept(const SweepItem& a, const SweepItem& b) {
     if (!a.trigger && !b.trigger) return;
-    if (b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2) return;
     if ((a.group != 0 && a.group == b.group) || (a.filter != 0 && a.filter == b.filter)) return;
     const Entry& ea = entries_[a.id];
     const Entry& eb = entries_[b.id];

@@ -144,6 +144,11 @@ private:
     void sweepAll();
     void sweepWithin(const std::vector<SweepItem>& items);
     void sweepBetween(const std::vector<SweepItem>& as, const std::vector<SweepItem>& bs);
+    // The cheap part of a swept test, done in the sweep loops themselves: most neighbours on the
+    // sweep axis are apart on one of the two others.
+    static bool meetAcross(const SweepItem& a, const SweepItem& b) {
+        return !(b.min1 > a.max1 || a.min1 > b.max1 || b.min2 > a.max2 || a.min2 > b.max2);
+    }
     void testSwept(const SweepItem& a, const SweepItem& b);
     bool mayPair(const Entry& a, const Entry& b) const;  // by kind, group, filter and layer
 
