@@ -73,11 +73,6 @@ void makeGeometry(const WorldShape& shape, ShapeGeometry& g) {
     g.aabbMax = glm::max(g.p0, g.p1) + glm::vec3(g.radius);
 }
 
-bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
-    return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&
-           b.aabbMin.y <= a.aabbMax.y && a.aabbMin.z <= b.aabbMax.z && b.aabbMin.z <= a.aabbMax.z;
-}
-
 bool overlaps(const ShapeGeometry& a, const ShapeGeometry& b) {
     if (a.isBox && b.isBox) {
         return orientedBoxesOverlap(a.center, a.axes, a.halfExtents, b.center, b.axes, b.halfExtents);

@@ -23,7 +23,11 @@ struct ShapeGeometry {
 ShapeGeometry makeGeometry(const WorldShape& shape);
 // The same, written over `out` (for per-step updates of many volumes).
 void makeGeometry(const WorldShape& shape, ShapeGeometry& out);
-bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b);
+// Inline: the trigger space asks it of every resting neighbour of every mover.
+inline bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
+    return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&
+           b.aabbMin.y <= a.aabbMax.y && a.aabbMin.z <= b.aabbMax.z && b.aabbMin.z <= a.aabbMax.z;
+}
 // Exact test (no margins): boxes by separating axes, swept spheres by closest distances.
 bool overlaps(const ShapeGeometry& a, const ShapeGeometry& b);
 
