@@ -363,9 +363,8 @@ void PhysicsSystem::syncStatics(float dt) {
     }
 }
 
-bool PhysicsSystem::withinBodyReach(const ShapeGeometry& g) const {
+bool PhysicsSystem::withinSomeBodyReach(const ShapeGeometry& g) const {
     const Bounds box{g.aabbMin, g.aabbMax};
-    if (bodyReach_.empty() || !allReach_.intersects(box)) return false;  // most solids are far from every body
     const int axis = reachAxis_;
     auto it = std::lower_bound(bodyReach_.begin(), bodyReach_.end(), box.min[axis] - longestReach_,
                                [axis](const Bounds& b, float v) { return b.min[axis] < v; });

@@ -116,7 +116,11 @@ private:
 
     void syncBeforeStep(float dt);
     void syncStatics(float dt);
-    bool withinBodyReach(const ShapeGeometry& g) const;
+    // Most solids are far from every body: that much is told here, without a call.
+    bool withinBodyReach(const ShapeGeometry& g) const {
+        return !bodyReach_.empty() && allReach_.intersects(Bounds{g.aabbMin, g.aabbMax}) && withinSomeBodyReach(g);
+    }
+    bool withinSomeBodyReach(const ShapeGeometry& g) const;
     void enterDynamics(Collider& c, const WorldShape& shape);
     void leaveDynamics(Collider& c);
     bool partsUnchanged(const Rigidbody& rb);

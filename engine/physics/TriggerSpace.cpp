@@ -138,17 +138,22 @@ void TriggerSpace::setShape(Id id, const WorldShape& shape) {
 
 // Bullet's trees and the sweep break on coordinates that are not finite or absurdly large.
 bool TriggerSpace::acceptShape(Id id, const WorldShape& shape) {
-    Entry& e = entries_[id];
     if (WorldBounds::shape(shape)) {
-        e.refused = false;
+        entries_[id].refused = false;
         return true;
     }
+    refuseShape(id, shape);
+    return false;
+}
+
+// Apart from acceptShape(), so that the check every move makes stays small.
+void TriggerSpace::refuseShape(Id id, const WorldShape& shape) {
+    Entry& e = entries_[id];
     if (!e.refused) {
         log("physics: volume " + std::to_string(id) + " refused a shape outside the world at " +
             WorldBounds::text(shape.center) + "; it stays where it was");
     }
     e.refused = true;
-    return false;
 }
 
 void TriggerSpace::setTrigger(Id id, bool isTrigger) {

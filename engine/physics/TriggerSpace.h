@@ -133,6 +133,7 @@ private:
     };
     static uint64_t key(Id a, Id b);
     bool acceptShape(Id id, const WorldShape& shape);
+    void refuseShape(Id id, const WorldShape& shape);
     void markDirty(Id id);
     void insertLeaf(Id id);
     static void rebalance(btDbvt& tree, size_t& inserts);
