@@ -422,6 +422,10 @@ void PhysicsSystem::writeBackBodies() {
 void PhysicsSystem::syncCarriedShapes() {
     for (Rigidbody* rb : bodies_) {
         if (!rb->movesInStep_) continue;
+        // The body's pose, kept since it was written back, serves the volumes on its own entity.
+        lastPose_ = poseOf(*rb);
+        lastPosed_ = &rb->transform();
+        lastPosedAt_ = rb->poseAt_;
         for (Collider* c : rb->carried_) {
             if (syncShape(*c)) triggers_.setShape(c->triggerId_, c->syncedShape_);
         }

@@ -285,6 +285,21 @@ TEST_F(PhysicsWorld, TriggerOnAChildOfABodyReportsToTheBodyEntityToo) {
     EXPECT_EQ(child->getComponent<eng::SphereCollider>()->attachedRigidbody(), rb);
 }
 
+// A falling body's own trigger is placed where the step left the body, in that same step: it
+// enters a zone below exactly when the body's transform says the two boxes first touch.
+TEST_F(PhysicsWorld, TriggerOnAFallingBodyEntersAZoneInTheStepItArrives) {
+    box("Zone", {0, -3, 0}, {2, 1, 2});
+    Entity* faller = box("Faller", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    faller->addComponent<Rigidbody>();
+    bool entered = false;
+    for (int i = 0; i < 100 && !entered; ++i) {
+        const Log got = frames();
+        entered = faller->transform().position().y - 0.25f <= -2.5f;
+        EXPECT_EQ(got, entered ? (Log{"Zone+Faller", "Faller+Zone"}) : Log{}) << "frame " << i;
+    }
+    EXPECT_TRUE(entered);
+}
+
 struct ShapeCase {
     std::string name;
     std::string component;  // scene JSON of the collider
