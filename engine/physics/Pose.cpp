@@ -35,8 +35,7 @@ Pose Pose::world(const Transform& t) {
     const Transform* parent = t.parent();
     if (!parent) return Pose{}.then(t);
     ParentPose& kept = g_parentPoses[(reinterpret_cast<uintptr_t>(parent) / sizeof(void*)) % kParentPoses];
-    // While the clock has not ticked nothing has changed anywhere: no walk up to find out.
-    if (kept.parent != parent || (kept.at != Transform::changeClock() && parent->lastChangeAbove() > kept.at)) {
+    if (kept.parent != parent || parent->lastChangeAbove() > kept.at) {
         kept.pose = world(*parent);
         kept.parent = parent;
         kept.at = Transform::changeClock();
