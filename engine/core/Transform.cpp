@@ -44,26 +44,51 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 }
 
 // The handle's look-up spelled out where it inlines: every walk up the hierarchy comes here.
-Transform* Transform::parent() const {
-    const World* w = World::current();
+inline Transform* Transform::parentIn(const World* w) const {
     Entity* p = w ? w->entityAt(parent_.id()) : nullptr;
     return p ? &p->transform() : nullptr;
 }
 
+Transform* Transform::parent() const { return parentIn(World::current()); }
+
+// One walk from the root down gives all three world values, composed exactly as the
+// one-value getters compose them.
+void Transform::worldPose(const World* w, glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const {
+    if (const Transform* p = parentIn(w)) {
+        p->worldPose(w, pos, rot, scale);
+        pos = pos + rot * (scale * localPosition_);
+        rot = rot * localRotation_;
+        scale = scale * localScale_;
+    } else {
+        pos = localPosition_;
+        rot = localRotation_;
+        scale = localScale_;
+    }
+}
+
+glm::quat Transform::rotationIn(const World* w) const {
+    const Transform* p = parentIn(w);
+    return p ? p->rotationIn(w) * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::scaleIn(const World* w) const {
+    const Transform* p = parentIn(w);
+    return p ? p->scaleIn(w) * localScale_ : localScale_;
+}
+
 glm::vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    const World* w = World::current();
+    const Transform* p = parentIn(w);
+    if (!p) return localPosition_;
+    glm::vec3 pos, scale;
+    glm::quat rot;
+    p->worldPose(w, pos, rot, scale);
+    return pos + rot * (scale * localPosition_);
 }
 
-glm::quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return rotationIn(World::current()); }
 
-glm::vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::lossyScale() const { return scaleIn(World::current()); }
 
 void Transform::setPosition(const glm::vec3& world) {
     Transform* p = parent();
@@ -77,10 +102,15 @@ void Transform::setRotation(const glm::quat& world) {
     touch();
 }
 
+// Kept per transform while the clock stands still, so the members of one crowd walk up to
+// their shared ancestors once between changes instead of once each.
 uint64_t Transform::lastChangeAbove() const {
-    uint64_t last = changedAt_;
-    for (const Transform* t = parent(); t; t = t->parent()) last = t->changedAt_ > last ? t->changedAt_ : last;
-    return last;
+    if (aboveClock_ == clock_) return aboveAt_;
+    const Transform* p = parent();
+    const uint64_t above = p ? p->lastChangeAbove() : 0;
+    aboveAt_ = changedAt_ > above ? changedAt_ : above;
+    aboveClock_ = clock_;
+    return aboveAt_;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -128,12 +158,17 @@ void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    return position() + rotation() * (lossyScale() * local);
+    glm::vec3 pos, scale;
+    glm::quat rot;
+    worldPose(World::current(), pos, rot, scale);
+    return pos + rot * (scale * local);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    glm::vec3 s = lossyScale();
-    glm::vec3 d = glm::inverse(rotation()) * (world - position());
+    glm::vec3 pos, s;
+    glm::quat rot;
+    worldPose(World::current(), pos, rot, s);
+    glm::vec3 d = glm::inverse(rot) * (world - pos);
     auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
     return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
 }

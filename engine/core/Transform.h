@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class World;
+
 enum class Space { Self, World };
 
 // Euler angles in degrees, applied Z first, then X, then Y (yaw last), as the game's level data expects.
@@ -72,15 +74,24 @@ public:
     // right while lastChangeAbove() (this transform's last change or an ancestor's) is no later.
     static uint64_t changeClock() { return clock_; }
     uint64_t lastChangeAbove() const;
+    // Also ticks the clock where a parent chain can end without a transform changing (an entity
+    // destroyed, another world made current).
+    static void chainsMayHaveChanged() { ++clock_; }
 
 private:
     friend class World;
     friend class Entity;
     void touch() { changedAt_ = ++clock_; }
+    Transform* parentIn(const World* w) const;
+    void worldPose(const World* w, glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const;
+    glm::quat rotationIn(const World* w) const;
+    glm::vec3 scaleIn(const World* w) const;
 
     static inline uint64_t clock_ = 0;
     Entity* owner_;
     uint64_t changedAt_ = ++clock_;
+    mutable uint64_t aboveAt_ = 0;     // lastChangeAbove() as of aboveClock_
+    mutable uint64_t aboveClock_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

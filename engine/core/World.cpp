@@ -45,6 +45,7 @@ World::World(WorldConfig config) : config_(std::move(config)), random_(config_.s
     input_.setScreenSize(config_.screenWidth, config_.screenHeight);
     previous_ = current_;
     current_ = this;
+    Transform::chainsMayHaveChanged();
     sink_.write = [this](const std::string& kind, const nlohmann::json& fields) { emitTrace(kind, fields); };
     setTraceSink(&sink_);
 }
@@ -68,6 +69,7 @@ World::~World() {
     if (traceSink() == &sink_) setTraceSink(nullptr);
     if (current_ == this) {
         current_ = previous_;
+        Transform::chainsMayHaveChanged();
         if (current_) setTraceSink(&current_->sink_);
     }
 }
@@ -283,6 +285,7 @@ void World::destroyNow(Entity& root) {
         EntitySlot& slot = entitySlots_[id.index];
         std::unique_ptr<Entity> dying = std::move(slot.entity);
         slot.generation = 0;
+        Transform::chainsMayHaveChanged();
         freeEntitySlots_.push_back(id.index);
         deadEntries_++;
         dying.reset();

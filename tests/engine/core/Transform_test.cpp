@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/World.h"
@@ -49,6 +51,70 @@ TEST(Transform, LookAtAndRotate) {
     EXPECT_TRUE(near(t.forward(), {0, 0, -1}));
     t.translate({0, 0, 2});  // along its own forward
     EXPECT_TRUE(near(t.position(), {0, 0, -2}));
+}
+
+// A transform's latest change on the way up is read again and again; right after a read, any
+// change above (or of the chain itself) shows at once.
+TEST(Transform, LastChangeAboveSeesEveryChangeRightAfterARead) {
+    using Chain = eng::Transform;
+    struct Case {
+        const char* what;
+        // Makes the change; returns the stamp the child must then report.
+        std::function<uint64_t(Chain& grand, Chain& parent, Chain& child)> change;
+    } cases[] = {
+        {"grandparent moves", [](Chain& g, Chain&, Chain&) {
+             g.setLocalPosition({1, 0, 0});
+             return eng::Transform::changeClock();
+         }},
+        {"parent turns", [](Chain&, Chain& p, Chain&) {
+             p.setLocalEulerAngles({0, 30, 0});
+             return eng::Transform::changeClock();
+         }},
+        {"child scales", [](Chain&, Chain&, Chain& c) {
+             c.setLocalScale({2, 2, 2});
+             return eng::Transform::changeClock();
+         }},
+        {"parent leaves, then its old parent moves", [](Chain& g, Chain& p, Chain&) {
+             p.setParent(nullptr, false);
+             const uint64_t left = eng::Transform::changeClock();
+             g.setLocalPosition({0, 5, 0});
+             return left;
+         }},
+        {"child leaves its parent", [](Chain&, Chain&, Chain& c) {
+             c.setParent(nullptr);
+             return eng::Transform::changeClock();
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        eng::World world;
+        eng::Transform& g = world.createEntity("g")->transform();
+        eng::Transform& p = world.createEntity("p", &g)->transform();
+        eng::Transform& c = world.createEntity("c", &p)->transform();
+        g.setLocalPosition({0, 0, 2});
+        ASSERT_EQ(c.lastChangeAbove(), eng::Transform::changeClock());
+        ASSERT_EQ(c.lastChangeAbove(), eng::Transform::changeClock());
+        const uint64_t expected = k.change(g, p, c);
+        EXPECT_EQ(c.lastChangeAbove(), expected);
+    }
+}
+
+// Handles resolve in the current world: while another one is current, a chain read just before
+// ends at the transform itself.
+TEST(Transform, LastChangeAboveEndsAtTheTransformWhileAnotherWorldIsCurrent) {
+    eng::World world;
+    eng::Transform& p = world.createEntity("p")->transform();
+    eng::Transform& c = world.createEntity("c", &p)->transform();
+    c.setLocalPosition({0, 0, 1});
+    const uint64_t own = eng::Transform::changeClock();
+    p.setLocalPosition({0, 0, 2});
+    ASSERT_EQ(c.lastChangeAbove(), eng::Transform::changeClock());
+    {
+        eng::World other;
+        EXPECT_EQ(c.parent(), nullptr);
+        EXPECT_EQ(c.lastChangeAbove(), own);
+    }
+    EXPECT_EQ(c.lastChangeAbove(), p.lastChangeAbove());
 }
 
 }  // namespace
