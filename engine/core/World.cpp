@@ -349,20 +349,28 @@ void World::forEachIn(std::vector<Component*>& list, F&& f) {
     // and its entity's activity and transform (read by the pass and most callbacks) a little later.
     constexpr size_t kFetchAhead = 16;
     constexpr size_t kFollowAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kFetchAhead < n) {
-            if (const Component* ahead = list[i + kFetchAhead]) __builtin_prefetch(ahead);
+    auto follow = [&](size_t ahead) {
+        if (const Component* c = list[ahead]) {
+            const Entity* e = c->entity_;
+            __builtin_prefetch(&e->activeInHierarchy_);
+            __builtin_prefetch(&e->transform_.parent_);
         }
-        if (i + kFollowAhead < n) {
-            if (const Component* ahead = list[i + kFollowAhead]) {
-                const Entity* e = ahead->entity_;
-                __builtin_prefetch(&e->activeInHierarchy_);
-                __builtin_prefetch(&e->transform_.parent_);
-            }
-        }
+    };
+    auto visit = [&](size_t i) {
         Component* c = list[i];
-        if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->entity_->activeInHierarchy()) continue;
+        if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->entity_->activeInHierarchy()) return;
         f(*c);
+    };
+    size_t i = 0;
+    // While both look-aheads stay inside the list, no bounds check is needed (a prefetch of null is harmless).
+    for (; i + kFetchAhead < n; ++i) {
+        __builtin_prefetch(list[i + kFetchAhead]);
+        follow(i + kFollowAhead);
+        visit(i);
+    }
+    for (; i < n; ++i) {
+        if (i + kFollowAhead < n) follow(i + kFollowAhead);
+        visit(i);
     }
 }
 
