@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
@@ -24,7 +26,13 @@ public:
     void release(std::type_index type, const Component& component);
 
 private:
+    const ObjectId* entryFor(std::type_index type) const;
+
     std::map<std::type_index, ObjectId> services_;
+    // Earlier look-ups, by the address of the type's name and in address order, with where the map
+    // keeps that type's entry (null: none). Comparing addresses is cheaper than comparing names;
+    // emptied whenever the map changes.
+    mutable std::vector<std::pair<const char*, const ObjectId*>> seen_;
 };
 
 // The registered T of the world game code runs in (World::current()). Reads like a handle:

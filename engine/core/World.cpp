@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -63,6 +64,7 @@ World::~World() {
     for (auto& r : routines) {
         if (r->handle) r->handle.destroy();
     }
+    serviceRegistry_ = nullptr;
     systems_.clear();
     systemOrder_.clear();
     entitySlots_.clear();
@@ -332,6 +334,7 @@ void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
     systemOrder_.push_back(s.get());
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                      [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });
+    if (type == typeid(ServiceRegistry)) serviceRegistry_ = static_cast<ServiceRegistry*>(s.get());
     systems_[type] = std::move(s);
 }
 

@@ -22,6 +22,7 @@
 namespace eng {
 
 class Assets;
+class ServiceRegistry;
 
 struct WorldConfig {
     std::string contentDir = "content";  // scenes, templates and materials (JSON files)
@@ -125,6 +126,8 @@ public:
         addSystem(typeid(T), std::move(s));
         return ref;
     }
+    // The registry of this world's managers once one exists: every Service look-up starts here.
+    ServiceRegistry* serviceRegistry() const { return serviceRegistry_; }
     template <class T>
     T* findSystem() const {
         auto it = systems_.find(typeid(T));
@@ -245,6 +248,7 @@ private:
     uint64_t invokeSeq_ = 0;
 
     std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    ServiceRegistry* serviceRegistry_ = nullptr;
     std::vector<WorldSystem*> systemOrder_;
 };
 

@@ -69,4 +69,29 @@ TEST(Service, EachWorldAnswersWithItsOwn) {
     EXPECT_FALSE(Registry::instance) << "a gone world's manager never answers in a later one";
 }
 
+// Another manager in the same world, so the world's registry exists before Registry asks.
+class Ledger : public eng::Component {
+public:
+    static constexpr eng::Service<Ledger> instance{};
+    static void Describe(eng::TypeBuilder<Ledger>&) {}
+    void Awake() override { instance.claim(*this); }
+    void OnDestroy() override { instance.release(*this); }
+};
+ENG_REGISTER_COMPONENT(Ledger);
+
+TEST(Service, AnswersRightAfterAnEarlierLookUpFoundNone) {
+    eng::World world;
+    Ledger* ledger = world.createEntity("ledger")->addComponent<Ledger>();
+    EXPECT_FALSE(Registry::instance);
+    EXPECT_FALSE(Registry::instance) << "asked twice before anyone registered";
+    Registry* late = addRegistry(world, "late");
+    EXPECT_EQ(Registry::instance.get(), late);
+    EXPECT_EQ(Ledger::instance.get(), ledger);
+
+    world.destroy(&ledger->entity());
+    world.step(0.02f);
+    EXPECT_FALSE(Ledger::instance);
+    EXPECT_EQ(Registry::instance.get(), late);
+}
+
 }  // namespace
