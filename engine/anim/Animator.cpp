@@ -16,10 +16,7 @@ using Mode = AnimatorController::ConditionMode;
 
 namespace {
 
-const AnimatorController::State* stateAt(const AnimatorPlayback& p, int index) {
-    if (!p.data || index < 0 || static_cast<size_t>(index) >= p.data->states().size()) return nullptr;
-    return &p.data->states()[static_cast<size_t>(index)];
-}
+using detail::stateAt;
 
 float clipTime(const AnimatorPlayback& p, int state, float normalized) {
     const auto* s = stateAt(p, state);
@@ -297,27 +294,6 @@ float Animator::blendWeight() const {
 }
 
 // ---------------------------------------------------------------- the frame
-
-// Reads only the playback while the state is settled (most members of a running crowd); the
-// animator itself (its parameters) is looked at only when a transition may fire.
-void Animator::advance(AnimatorPlayback& p, float dt) {
-    if (!p.loaded) p.owner->ensureLoaded();  // a controller set since the last frame
-    const auto* s = stateAt(p, p.state);
-    if (!s) return;
-    const float step = dt * p.speed;
-    const float before = p.time;
-    p.time += step * s->speed / s->length;
-    if (const auto* previous = stateAt(p, p.previous)) {
-        p.previousTime += step * previous->speed / previous->length;
-        p.blendElapsed += std::fabs(step);
-        if (p.blendElapsed < p.blendDuration) return;  // no new transition during a blend
-        p.previous = -1;
-    }
-    // Nothing can fire until a parameter or the state changes, unless a transition waits for
-    // an exit time.
-    if (p.settled) return;
-    checkTransitions(p, before);
-}
 
 void Animator::checkTransitions(AnimatorPlayback& p, float before) {
     std::vector<double>& values = p.owner->values_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +111,8 @@ public:
     // The loaded controller (null when the path is empty or the asset is missing).
     const AnimatorController* controllerData() const;
 
-    // One frame of playback and transition checks of an awake animator (called by AnimationSystem).
+    // One frame of playback and transition checks of an awake animator (called by AnimationSystem
+    // for every awake animator each frame, hence inline).
     static void advance(AnimatorPlayback& playback, float dt);
 
 private:
@@ -134,5 +136,34 @@ private:
     AnimatorPlayback own_;                // the playback while not awake with the system
     AnimatorPlayback* hot_ = &own_;       // own_, or this animator's slot in AnimationSystem
 };
+
+namespace detail {
+// The playback's state `index` in its controller, or null.
+inline const AnimatorController::State* stateAt(const AnimatorPlayback& p, int index) {
+    if (!p.data || index < 0 || static_cast<size_t>(index) >= p.data->states().size()) return nullptr;
+    return &p.data->states()[static_cast<size_t>(index)];
+}
+}  // namespace detail
+
+// Reads only the playback while the state is settled (most members of a running crowd); the
+// animator itself (its parameters) is looked at only when a transition may fire.
+inline void Animator::advance(AnimatorPlayback& p, float dt) {
+    if (!p.loaded) p.owner->ensureLoaded();  // a controller set since the last frame
+    const auto* s = detail::stateAt(p, p.state);
+    if (!s) return;
+    const float step = dt * p.speed;
+    const float before = p.time;
+    p.time += step * s->speed / s->length;
+    if (const auto* previous = detail::stateAt(p, p.previous)) {
+        p.previousTime += step * previous->speed / previous->length;
+        p.blendElapsed += std::fabs(step);
+        if (p.blendElapsed < p.blendDuration) return;  // no new transition during a blend
+        p.previous = -1;
+    }
+    // Nothing can fire until a parameter or the state changes, unless a transition waits for
+    // an exit time.
+    if (p.settled) return;
+    checkTransitions(p, before);
+}
 
 }  // namespace eng
