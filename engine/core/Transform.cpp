@@ -104,8 +104,7 @@ void Transform::setRotation(const glm::quat& world) {
 
 // Kept per transform while the clock stands still, so the members of one crowd walk up to
 // their shared ancestors once between changes instead of once each.
-uint64_t Transform::lastChangeAbove() const {
-    if (aboveClock_ == clock_) return aboveAt_;
+uint64_t Transform::workOutChangeAbove() const {
     const Transform* p = parent();
     const uint64_t above = p ? p->lastChangeAbove() : 0;
     aboveAt_ = changedAt_ > above ? changedAt_ : above;

@@ -73,7 +73,8 @@ public:
     // its parent) takes the next tick of one clock. A world pose worked out at changeClock() is still
     // right while lastChangeAbove() (this transform's last change or an ancestor's) is no later.
     static uint64_t changeClock() { return clock_; }
-    uint64_t lastChangeAbove() const;
+    // Inline while the clock stands still: physics asks it of every collider each step.
+    uint64_t lastChangeAbove() const { return aboveClock_ == clock_ ? aboveAt_ : workOutChangeAbove(); }
     // Also ticks the clock where a parent chain can end without a transform changing (an entity
     // destroyed, another world made current).
     static void chainsMayHaveChanged() { ++clock_; }
@@ -82,6 +83,7 @@ private:
     friend class World;
     friend class Entity;
     void touch() { changedAt_ = ++clock_; }
+    uint64_t workOutChangeAbove() const;
     Transform* parentIn(const World* w) const;
     void worldPose(const World* w, glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const;
     glm::quat rotationIn(const World* w) const;

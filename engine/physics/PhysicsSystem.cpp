@@ -204,17 +204,7 @@ void PhysicsSystem::sceneUnloaded() {
 
 // The colliders of one entity follow each other in the walks over colliders: the pose worked
 // out for the first serves the others while nothing on the way up has changed since.
-const Pose& PhysicsSystem::poseOf(Collider& c) { return poseOf(c, changeAbove(c.transform())); }
-
-// Every change to a transform ticks the clock, so an answer given at the current tick still holds.
-uint64_t PhysicsSystem::changeAbove(const Transform& t) {
-    if (&t != changeAskedOf_ || Transform::changeClock() != changeAskedAt_) {
-        changeAnswer_ = t.lastChangeAbove();
-        changeAskedOf_ = &t;
-        changeAskedAt_ = Transform::changeClock();
-    }
-    return changeAnswer_;
-}
+const Pose& PhysicsSystem::poseOf(Collider& c) { return poseOf(c, c.transform().lastChangeAbove()); }
 
 // `changed` is the collider's transform's lastChangeAbove().
 const Pose& PhysicsSystem::poseOf(Collider& c, uint64_t changed) {
@@ -232,7 +222,7 @@ const Pose& PhysicsSystem::poseOf(Collider& c, uint64_t changed) {
 }
 
 const Pose& PhysicsSystem::poseOf(Rigidbody& rb) {
-    if (changeAbove(rb.transform()) > rb.poseAt_) {
+    if (rb.transform().lastChangeAbove() > rb.poseAt_) {
         rb.pose_ = Pose::world(rb.transform());
         rb.poseAt_ = Transform::changeClock();
     }
@@ -247,7 +237,7 @@ WorldShape PhysicsSystem::shapeOf(Collider& c) { return c.shapeIn(poseOf(c)); }
 // True when the shape was worked out again (the trigger space is given it then).
 bool PhysicsSystem::syncShape(Collider& c) {
     const Collider::ShapeFields fields = c.shapeFields();
-    const uint64_t changed = changeAbove(c.transform());
+    const uint64_t changed = c.transform().lastChangeAbove();
     if (c.shapeSynced_ && changed <= c.syncedAt_ && fields == c.syncedFields_) return false;
     c.syncedShape_ = c.shapeIn(poseOf(c, changed));
     c.syncedFields_ = fields;
@@ -379,7 +369,7 @@ bool PhysicsSystem::withinSomeBodyReach(const ShapeGeometry& g) const {
 bool PhysicsSystem::partsUnchanged(const Rigidbody& rb) {
     if (rb.partsDirty_) return false;
     for (const Collider* c : rb.parts_) {
-        if (changeAbove(c->transform()) > c->partPoseAt_ || !(c->shapeFields() == c->partFields_)) return false;
+        if (c->transform().lastChangeAbove() > c->partPoseAt_ || !(c->shapeFields() == c->partFields_)) return false;
     }
     return true;
 }
@@ -388,7 +378,7 @@ void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
     if (partsUnchanged(rb)) return;
     partScratch_.clear();
     for (Collider* c : rb.parts_) {
-        if (changeAbove(c->transform()) > c->partPoseAt_) {
+        if (c->transform().lastChangeAbove() > c->partPoseAt_) {
             c->partPose_ = Pose::relativeTo(c->transform(), rb.transform());
             c->partPoseAt_ = Transform::changeClock();
         }

@@ -129,8 +129,6 @@ private:
     void syncCarriedShapes();
     void setCarrier(Collider& c, Rigidbody* rb);
     // World poses and shapes, worked out again only when a transform on the way up changed.
-    // Transform::lastChangeAbove(), asked once for the colliders of one entity in a walk.
-    uint64_t changeAbove(const Transform& t);
     const Pose& poseOf(Collider& c);
     const Pose& poseOf(Collider& c, uint64_t changed);
     const Pose& poseOf(Rigidbody& rb);
@@ -174,10 +172,6 @@ private:
     const Transform* lastPosed_ = nullptr;
     uint64_t lastPosedAt_ = 0;
     Pose lastPose_;
-    // The last answer of changeAbove(), right while the clock still reads changeAskedAt_.
-    const Transform* changeAskedOf_ = nullptr;
-    uint64_t changeAskedAt_ = 0;
-    uint64_t changeAnswer_ = 0;
     std::map<std::string, uint32_t> pairGroups_;  // pair group name -> trigger-space pair filter
 };
 
