@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -53,12 +54,14 @@ void makeGeometry(const WorldShape& shape, ShapeGeometry& g) {
         for (int i = 0; i < 3; ++i) extent += glm::abs(g.axes[i]) * g.halfExtents[i];
         g.aabbMin = g.center - extent;
         g.aabbMax = g.center + extent;
+        g.extent = extent;
         return;
     }
     g.isBox = false;
     g.center = glm::vec3(0.0f);
     g.axes = glm::mat3(1.0f);
     g.halfExtents = glm::vec3(0.0f);
+    g.extent = glm::vec3(0.0f);
     g.radius = std::fabs(shape.radius);
     if (shape.kind == ShapeKind::Capsule && shape.halfSegment > 0.0f) {
         glm::vec3 unit(0.0f);
@@ -71,6 +74,20 @@ void makeGeometry(const WorldShape& shape, ShapeGeometry& g) {
     }
     g.aabbMin = glm::min(g.p0, g.p1) - glm::vec3(g.radius);
     g.aabbMax = glm::max(g.p0, g.p1) + glm::vec3(g.radius);
+}
+
+// Compared bit for bit: -0 and 0 give axes that differ in the sign of a zero.
+void moveGeometry(const WorldShape& from, const WorldShape& to, ShapeGeometry& g) {
+    const bool onlyMoved = from.kind == ShapeKind::Box && to.kind == ShapeKind::Box &&
+                           std::memcmp(&from.rotation, &to.rotation, sizeof to.rotation) == 0 &&
+                           std::memcmp(&from.halfExtents, &to.halfExtents, sizeof to.halfExtents) == 0;
+    if (!onlyMoved) {
+        makeGeometry(to, g);
+        return;
+    }
+    g.center = to.center;
+    g.aabbMin = g.center - g.extent;
+    g.aabbMax = g.center + g.extent;
 }
 
 bool overlaps(const ShapeGeometry& a, const ShapeGeometry& b) {

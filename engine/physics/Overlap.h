@@ -18,11 +18,15 @@ struct ShapeGeometry {
     float radius = 0.0f;
     glm::vec3 aabbMin{0.0f};    // tight world bounds
     glm::vec3 aabbMax{0.0f};
+    glm::vec3 extent{0.0f};     // box: half the size of its world bounds
 };
 
 ShapeGeometry makeGeometry(const WorldShape& shape);
 // The same, written over `out` (for per-step updates of many volumes).
 void makeGeometry(const WorldShape& shape, ShapeGeometry& out);
+// The geometry of `to` written over `out`, which holds that of `from`: a box that only moved
+// keeps its axes and extent (the same bits a full rebuild gives), anything else is rebuilt.
+void moveGeometry(const WorldShape& from, const WorldShape& to, ShapeGeometry& out);
 // Inline: the trigger space asks it of every resting neighbour of every mover.
 inline bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
     return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&

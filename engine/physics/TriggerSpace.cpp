@@ -130,8 +130,12 @@ void TriggerSpace::setShape(Id id, const WorldShape& shape) {
     Entry& e = entries_[id];
     if (e.shape == shape && e.placed) return;
     if (!acceptShape(id, shape)) return;
+    if (e.placed) {
+        moveGeometry(e.shape, shape, e.geometry);
+    } else {
+        makeGeometry(shape, e.geometry);
+    }
     e.shape = shape;
-    makeGeometry(shape, e.geometry);
     e.placed = true;
     if (e.enabled) markDirty(id);
 }

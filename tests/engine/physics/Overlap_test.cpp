@@ -192,6 +192,57 @@ TEST(Overlap, BoundsContainTheShape) {
     EXPECT_NEAR(box.aabbMax.y, 0.5f, 1e-5f);
 }
 
+// A volume's geometry is updated in place from its last shape; every kind of change must leave
+// exactly what a fresh build gives.
+TEST(Overlap, MovedGeometryEqualsARebuild) {
+    const WorldShape box = WorldShape::box({1, 2, 3}, aroundY(30.0f), {0.5f, 1.0f, 2.0f});
+    WorldShape moved = box;
+    moved.center = {-4.0f, 0.25f, 7.0f};
+    WorldShape turned = moved;
+    turned.rotation = aroundX(10.0f);
+    WorldShape resized = moved;
+    resized.halfExtents.z = 3.0f;
+    const WorldShape signedZero = WorldShape::box({0, 0, 0}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
+    WorldShape otherZero = signedZero;
+    otherZero.rotation = glm::quat(1.0f, -0.0f, 0.0f, -0.0f);
+    const WorldShape sphere = WorldShape::sphere({1, 1, 1}, 0.5f);
+    const WorldShape capsule = WorldShape::capsule({0, 1, 0}, aroundZ(45.0f), 0.5f, 3.0f);
+    const struct {
+        const char* name;
+        WorldShape from;
+        WorldShape to;
+    } cases[] = {
+        {"box moved", box, moved},
+        {"box turned", moved, turned},
+        {"box resized", moved, resized},
+        {"rotation with zeros of another sign", signedZero, otherZero},
+        {"box to sphere", box, sphere},
+        {"sphere to box", sphere, moved},
+        {"capsule to box", capsule, box},
+        {"sphere to capsule", sphere, capsule},
+    };
+    for (const auto& c : cases) {
+        ShapeGeometry g = makeGeometry(c.from);
+        moveGeometry(c.from, c.to, g);
+        const ShapeGeometry fresh = makeGeometry(c.to);
+        EXPECT_EQ(g.isBox, fresh.isBox) << c.name;
+        EXPECT_EQ(g.center, fresh.center) << c.name;
+        EXPECT_EQ(g.halfExtents, fresh.halfExtents) << c.name;
+        EXPECT_EQ(g.p0, fresh.p0) << c.name;
+        EXPECT_EQ(g.p1, fresh.p1) << c.name;
+        EXPECT_EQ(g.radius, fresh.radius) << c.name;
+        EXPECT_EQ(g.aabbMin, fresh.aabbMin) << c.name;
+        EXPECT_EQ(g.aabbMax, fresh.aabbMax) << c.name;
+        EXPECT_EQ(g.extent, fresh.extent) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_EQ(std::signbit(g.axes[i][j]), std::signbit(fresh.axes[i][j])) << c.name;
+                EXPECT_EQ(g.axes[i][j], fresh.axes[i][j]) << c.name;
+            }
+        }
+    }
+}
+
 TEST(Overlap, SegmentBoxDistanceFindsInteriorMinimum) {
     // Segment passing diagonally past a corner: neither endpoint is the closest point.
     const glm::vec3 h(1.0f);
