@@ -69,10 +69,11 @@ glm::quat localRotation(const Transform& t) { return t.localRotation(); }
 void setLocalRotation(Transform& t, const glm::quat& q) { t.setLocalRotation(q); }
 
 // A vector property of a transform as the shortcuts name it in log lines, with its getter and setter.
+// Plain function pointers: an axis tween calls them on every update.
 struct VectorProperty {
     const char* name;
-    Read<glm::vec3> read;
-    Write<glm::vec3> write;
+    glm::vec3 (*read)(const Transform&);
+    void (*write)(Transform&, const glm::vec3&);
 };
 const VectorProperty kMove{"move", worldPosition, setWorldPosition};
 const VectorProperty kLocalMove{"local move", localPosition, setLocalPosition};
@@ -82,8 +83,8 @@ const VectorProperty kScale{"scale", localScale, setLocalScale};
 TweenBuilder<float> onAxis(const TweenEntity& who, const VectorProperty& property, int axis, float end,
                            float duration) {
     const std::string what = std::string(property.name) + " " + "xyz"[axis];
-    const Read<glm::vec3> read = property.read;
-    const Write<glm::vec3> write = property.write;
+    const auto read = property.read;
+    const auto write = property.write;
     return valueTween<float>(
         who, what.c_str(), [read, axis](const Transform& t) { return read(t)[axis]; },
         [read, write, axis](Transform& t, const float& v) {

@@ -85,7 +85,9 @@ bool TweenState::seek(double time) {
     if (cycle <= kTimeEpsilon || (loops >= 0 && played + kTimeEpsilon >= cycle * std::max(loops, 1))) {
         return show(lastCycle(), cycle, true);
     }
-    int index = static_cast<int>(std::floor(played / cycle));
+    // Most tweens play their first cycle: no rounding call for those.
+    const double cycles = played / cycle;
+    int index = cycles < 1.0 ? 0 : static_cast<int>(std::floor(cycles));
     double local = std::clamp(played - index * cycle, 0.0, cycle);
     return show(index, local, false);
 }

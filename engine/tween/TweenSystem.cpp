@@ -15,13 +15,14 @@ void TweenSystem::afterUpdate(float dt) {
     // Tweens added from callbacks during this pass land behind `count` and wait for next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::TweenState> tween = tweens_[i];
-        if (!running(*tween)) continue;
-        if (!tween->targetsAlive()) {
-            tween->markFinished();  // silently: nothing of its target is left to call back about
+        // Held by the list until the pass ends (callbacks only append), so no copy of the handle.
+        detail::TweenState& tween = *tweens_[i];
+        if (!running(tween)) continue;
+        if (!tween.targetsAlive()) {
+            tween.markFinished();  // silently: nothing of its target is left to call back about
             continue;
         }
-        tween->advance(tween->unscaledTime ? unscaled : dt);
+        tween.advance(tween.unscaledTime ? unscaled : dt);
     }
     std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenState>& t) { return !running(*t); });
 }
