@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/scene/TemplatePlan.h"
 #include "engine/store/FileRead.h"
 #include "engine/store/JsonMapping.h"
 
@@ -319,8 +320,15 @@ Entity* SceneLoader::instantiate(World& world, const std::string& path, const gl
     ctx.file = world.assets().fileFor(path);
     ctx.world = &world;
     std::vector<Entity*> created;
-    Builder b{world, ctx, created};
-    Entity* e = b.build(doc->contains("entity") ? (*doc)["entity"] : *doc, parent);
+    const nlohmann::json& entity = doc->contains("entity") ? (*doc)["entity"] : *doc;
+    // A template spawned again and again (a crowd's members) is read from its plan.
+    Entity* e = nullptr;
+    if (const TemplatePlan* plan = world.system<TemplatePlans>().planFor(entity)) {
+        e = plan->build(world, ctx, parent, created);
+    } else {
+        Builder b{world, ctx, created};
+        e = b.build(entity, parent);
+    }
     for (auto& f : ctx.fixups) f();
     report(ctx.errors);
     if (e) {

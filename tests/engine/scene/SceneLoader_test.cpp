@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,76 @@ TEST_F(SceneLoaderTest, SpawnedTemplateCopiesAreIndependentWithInternalReference
     EXPECT_EQ(aLeft->MyNumber, 4);
     EXPECT_EQ(a->transform().find("Right")->position(), glm::vec3(2, 0, 10));
     EXPECT_EQ(world->instantiate({"Templates/Missing"}), nullptr);
+}
+
+const eng::Transform& topOf(const eng::Transform& t) { return t.parent() ? topOf(*t.parent()) : t; }
+
+// A reference by the name of its target, marked when it leaves the copy it belongs to.
+std::string nameInCopy(const eng::Entity* target, const eng::Entity& root) {
+    if (!target) return "none";
+    return target->name() + (&topOf(target->transform()) == &root.transform() ? "" : "(outside)");
+}
+
+// One line per entity in pre-order: what a spawn must reproduce whichever way it was built.
+std::string describe(const eng::Entity& e, const eng::Entity& root) {
+    const eng::Transform& t = e.transform();
+    const glm::vec3 p = t.localPosition();
+    const glm::quat q = t.localRotation();
+    std::string out = e.name() + " tag=" + e.tag() + " active=" + std::to_string(e.activeSelf()) + " at " +
+                      std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + " turn " +
+                      std::to_string(q.w) + "," + std::to_string(q.y) + " size " + std::to_string(t.localScale().x);
+    for (const auto& c : e.components()) out += " " + c->typeName() + (c->enabled() ? "" : "(off)");
+    if (const Gate* g = e.getComponent<Gate>()) {
+        out += " n=" + std::to_string(g->MyNumber) + " label=" + g->label + " values=" + std::to_string(g->values.size()) +
+               " offset=" + std::to_string(g->offset.y) + " partner=" + nameInCopy(g->partner.get(), root) +
+               " partnerGate=" + nameInCopy(g->partnerGate ? &g->partnerGate->entity() : nullptr, root);
+    }
+    out += "\n";
+    for (int i = 0; i < t.childCount(); ++i) out += describe(t.child(i)->entity(), root);
+    return out;
+}
+
+// Spawns are built from a plan of the template made at its first spawn: every later copy must
+// match one built straight from the JSON, and a template whose values are wrong must still say
+// so at every spawn.
+TEST_F(SceneLoaderTest, RepeatedSpawnsMatchABuildFromTheJson) {
+    const std::string rich = R"({"name":"Rich","tag":"Gate","scale":[2,2,2],"children":[
+        {"id":"a","name":"A","active":false,"position":[1,2,3],"rotation":[0,90,0],
+         "components":[{"type":"Gate","MyNumber":7,"label":"x","values":[1,2],"partnerGate":"b","enabled":false}]},
+        {"id":"b","name":"B","components":[{"type":"Gate","partner":"a","offset":[0,1,0]},{"type":"Gate"}],
+         "children":[{"name":"Deep","dontDestroyOnLoad":false}]}]})";
+    content.write("Templates/Rich", rich);
+    std::vector<std::string> errors;
+    const eng::Entity* fromJson = build(rich, errors);
+    ASSERT_TRUE(fromJson && errors.empty());
+    const std::string expected = describe(*fromJson, *fromJson);
+    for (int copy = 0; copy < 3; ++copy) {
+        const eng::Entity* spawned = world->instantiate({"Templates/Rich"});
+        ASSERT_NE(spawned, nullptr);
+        EXPECT_EQ(describe(*spawned, *spawned), expected) << "copy " << copy;
+    }
+
+    content.write("Templates/WrongValue", R"({"name":"W","components":[{"type":"Gate","MyNumber":"many"}]})");
+    content.write("Templates/UnknownField", R"({"name":"U","components":[{"type":"Gate","nope":1}]})");
+    std::vector<std::string> lines;
+    eng::TraceSink capture;
+    capture.write = [&](const std::string& kind, const nlohmann::json& fields) {
+        if (kind == "log") lines.push_back(fields.value("msg", std::string()));
+    };
+    eng::TraceSink* before = eng::traceSink();
+    eng::setTraceSink(&capture);
+    for (int copy = 0; copy < 2; ++copy) {
+        const eng::Entity* w = world->instantiate({"Templates/WrongValue"});
+        const eng::Entity* u = world->instantiate({"Templates/UnknownField"});
+        ASSERT_TRUE(w && u);
+        EXPECT_EQ(w->getComponent<Gate>()->MyNumber, 3) << "the default stays";
+    }
+    eng::setTraceSink(before);
+    const auto count = [&](const std::string& what) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    EXPECT_EQ(count("Gate.MyNumber"), 2);
+    EXPECT_EQ(count("Gate.nope"), 2);
 }
 
 TEST_F(SceneLoaderTest, TemplateInstanceOverridesFields) {
