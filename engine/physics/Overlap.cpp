@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -76,18 +75,18 @@ void makeGeometry(const WorldShape& shape, ShapeGeometry& g) {
     g.aabbMax = glm::max(g.p0, g.p1) + glm::vec3(g.radius);
 }
 
-// Compared bit for bit: -0 and 0 give axes that differ in the sign of a zero.
-void moveGeometry(const WorldShape& from, const WorldShape& to, ShapeGeometry& g) {
-    const bool onlyMoved = from.kind == ShapeKind::Box && to.kind == ShapeKind::Box &&
-                           std::memcmp(&from.rotation, &to.rotation, sizeof to.rotation) == 0 &&
-                           std::memcmp(&from.halfExtents, &to.halfExtents, sizeof to.halfExtents) == 0;
-    if (!onlyMoved) {
+void moveGeometry(const WorldShape& to, ShapeGeometry& g) {
+    if (to.kind == ShapeKind::Box) {
+        g.center = to.center;
+        g.aabbMin = g.center - g.extent;
+        g.aabbMax = g.center + g.extent;
+    } else if (to.kind == ShapeKind::Sphere) {
+        g.p0 = g.p1 = to.center;
+        g.aabbMin = glm::min(g.p0, g.p1) - glm::vec3(g.radius);
+        g.aabbMax = glm::max(g.p0, g.p1) + glm::vec3(g.radius);
+    } else {
         makeGeometry(to, g);
-        return;
     }
-    g.center = to.center;
-    g.aabbMin = g.center - g.extent;
-    g.aabbMax = g.center + g.extent;
 }
 
 bool overlaps(const ShapeGeometry& a, const ShapeGeometry& b) {

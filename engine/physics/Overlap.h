@@ -24,9 +24,10 @@ struct ShapeGeometry {
 ShapeGeometry makeGeometry(const WorldShape& shape);
 // The same, written over `out` (for per-step updates of many volumes).
 void makeGeometry(const WorldShape& shape, ShapeGeometry& out);
-// The geometry of `to` written over `out`, which holds that of `from`: a box that only moved
-// keeps its axes and extent (the same bits a full rebuild gives), anything else is rebuilt.
-void moveGeometry(const WorldShape& from, const WorldShape& to, ShapeGeometry& out);
+// The geometry of `to` written over `out`, which holds that of a shape `to` only moved (see
+// WorldShape::sameBesidesCenter): a box keeps its axes and extent, a sphere its radius, each with
+// the same bits a full build gives.
+void moveGeometry(const WorldShape& to, ShapeGeometry& out);
 // Inline: the trigger space asks it of every resting neighbour of every mover.
 inline bool aabbsOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
     return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&

@@ -129,10 +129,16 @@ void TriggerSpace::setShape(Id id, const WorldShape& shape) {
     if (!valid(id)) return;
     Entry& e = entries_[id];
     if (e.shape == shape && e.placed) return;
-    if (!acceptShape(id, shape)) return;
-    if (e.placed) {
-        moveGeometry(e.shape, shape, e.geometry);
+    if (e.placed && e.shape.sameBesidesCenter(shape)) {
+        // The rest of the shape passed the bounds check with the last one: only the move is new.
+        if (!WorldBounds::position(shape.center)) {
+            refuseShape(id, shape);
+            return;
+        }
+        e.refused = false;
+        moveGeometry(shape, e.geometry);
     } else {
+        if (!acceptShape(id, shape)) return;
         makeGeometry(shape, e.geometry);
     }
     e.shape = shape;

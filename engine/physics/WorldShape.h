@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -47,6 +48,15 @@ struct WorldShape {
         return s;
     }
     bool operator==(const WorldShape&) const = default;
+    // True when `other` is this shape moved: every field but the center the same, bit for bit
+    // (so a check or a value worked out from them holds for both, signs of zero included).
+    bool sameBesidesCenter(const WorldShape& other) const {
+        return kind == other.kind && axis == other.axis &&
+               std::memcmp(&rotation, &other.rotation, sizeof rotation) == 0 &&
+               std::memcmp(&halfExtents, &other.halfExtents, sizeof halfExtents) == 0 &&
+               std::memcmp(&radius, &other.radius, sizeof radius) == 0 &&
+               std::memcmp(&halfSegment, &other.halfSegment, sizeof halfSegment) == 0;
+    }
 };
 
 }  // namespace eng

@@ -192,54 +192,55 @@ TEST(Overlap, BoundsContainTheShape) {
     EXPECT_NEAR(box.aabbMax.y, 0.5f, 1e-5f);
 }
 
-// A volume's geometry is updated in place from its last shape; every kind of change must leave
-// exactly what a fresh build gives.
-TEST(Overlap, MovedGeometryEqualsARebuild) {
+bool sameGeometry(const ShapeGeometry& a, const ShapeGeometry& b) {
+    bool same = a.isBox == b.isBox && a.center == b.center && a.halfExtents == b.halfExtents && a.p0 == b.p0 &&
+                a.p1 == b.p1 && a.radius == b.radius && a.aabbMin == b.aabbMin && a.aabbMax == b.aabbMax &&
+                a.extent == b.extent;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) same = same && std::signbit(a.axes[i][j]) == std::signbit(b.axes[i][j]) && a.axes[i][j] == b.axes[i][j];
+    }
+    return same;
+}
+
+// A volume that only moved has its geometry moved in place instead of built again: that must
+// give exactly what a fresh build gives, and anything more than a move must not count as one.
+TEST(Overlap, MovingAGeometryEqualsBuildingIt) {
     const WorldShape box = WorldShape::box({1, 2, 3}, aroundY(30.0f), {0.5f, 1.0f, 2.0f});
-    WorldShape moved = box;
-    moved.center = {-4.0f, 0.25f, 7.0f};
-    WorldShape turned = moved;
-    turned.rotation = aroundX(10.0f);
-    WorldShape resized = moved;
-    resized.halfExtents.z = 3.0f;
-    const WorldShape signedZero = WorldShape::box({0, 0, 0}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
-    WorldShape otherZero = signedZero;
-    otherZero.rotation = glm::quat(1.0f, -0.0f, 0.0f, -0.0f);
     const WorldShape sphere = WorldShape::sphere({1, 1, 1}, 0.5f);
     const WorldShape capsule = WorldShape::capsule({0, 1, 0}, aroundZ(45.0f), 0.5f, 3.0f);
+    const auto moved = [](WorldShape s) {
+        s.center += glm::vec3(-4.0f, 0.25f, 7.0f);
+        return s;
+    };
+    WorldShape turned = box;
+    turned.rotation = aroundX(10.0f);
+    WorldShape resized = box;
+    resized.halfExtents.z = 3.0f;
+    WorldShape grown = sphere;
+    grown.radius = 0.75f;
+    WorldShape otherZero = WorldShape::box({0, 0, 0}, glm::quat(1.0f, -0.0f, 0.0f, -0.0f), glm::vec3(1.0f));
+    const WorldShape zero = WorldShape::box({0, 0, 0}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
     const struct {
         const char* name;
         WorldShape from;
         WorldShape to;
+        bool onlyMoved;
     } cases[] = {
-        {"box moved", box, moved},
-        {"box turned", moved, turned},
-        {"box resized", moved, resized},
-        {"rotation with zeros of another sign", signedZero, otherZero},
-        {"box to sphere", box, sphere},
-        {"sphere to box", sphere, moved},
-        {"capsule to box", capsule, box},
-        {"sphere to capsule", sphere, capsule},
+        {"box moved", box, moved(box), true},
+        {"sphere moved", sphere, moved(sphere), true},
+        {"capsule moved", capsule, moved(capsule), true},
+        {"box turned", box, turned, false},
+        {"box resized", box, resized, false},
+        {"sphere grown", sphere, grown, false},
+        {"rotation with zeros of another sign", zero, otherZero, false},
+        {"box to sphere", box, sphere, false},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(c.from.sameBesidesCenter(c.to), c.onlyMoved) << c.name;
+        if (!c.onlyMoved) continue;
         ShapeGeometry g = makeGeometry(c.from);
-        moveGeometry(c.from, c.to, g);
-        const ShapeGeometry fresh = makeGeometry(c.to);
-        EXPECT_EQ(g.isBox, fresh.isBox) << c.name;
-        EXPECT_EQ(g.center, fresh.center) << c.name;
-        EXPECT_EQ(g.halfExtents, fresh.halfExtents) << c.name;
-        EXPECT_EQ(g.p0, fresh.p0) << c.name;
-        EXPECT_EQ(g.p1, fresh.p1) << c.name;
-        EXPECT_EQ(g.radius, fresh.radius) << c.name;
-        EXPECT_EQ(g.aabbMin, fresh.aabbMin) << c.name;
-        EXPECT_EQ(g.aabbMax, fresh.aabbMax) << c.name;
-        EXPECT_EQ(g.extent, fresh.extent) << c.name;
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                EXPECT_EQ(std::signbit(g.axes[i][j]), std::signbit(fresh.axes[i][j])) << c.name;
-                EXPECT_EQ(g.axes[i][j], fresh.axes[i][j]) << c.name;
-            }
-        }
+        moveGeometry(c.to, g);
+        EXPECT_TRUE(sameGeometry(g, makeGeometry(c.to))) << c.name;
     }
 }
 
