@@ -13,6 +13,9 @@ namespace eng {
 
 namespace {
 
+// Leaves inserted into a tree, per leaf it holds, before it is rebuilt (see rebalance()).
+constexpr size_t kRebuildAfter = 4;
+
 btDbvtVolume volumeOf(const ShapeGeometry& g) {
     return btDbvtVolume::FromMM(btVector3(g.aabbMin.x, g.aabbMin.y, g.aabbMin.z),
                                 btVector3(g.aabbMax.x, g.aabbMax.y, g.aabbMax.z));
@@ -531,11 +534,12 @@ void TriggerSpace::step() {
     }
 }
 
-// A tree is rebuilt once as many leaves were inserted since its last rebuild as it holds: members
-// coming to rest and moving again step after step cost few rebuilds of every resting volume (a
-// rebuild costs far more than the slightly looser tree meanwhile; pairs never depend on its shape).
+// A tree is rebuilt once kRebuildAfter times as many leaves were inserted since its last rebuild
+// as it holds: members coming to rest and moving again step after step cost few rebuilds of every
+// resting volume (a rebuild costs far more than the looser tree meanwhile: measured on the
+// crowd levels, rebuilding at once as many cost more; pairs never depend on its shape).
 void TriggerSpace::rebalance(btDbvt& tree, size_t& inserts) {
-    if (inserts == 0 || inserts < static_cast<size_t>(tree.m_leaves)) return;
+    if (inserts == 0 || inserts < kRebuildAfter * static_cast<size_t>(tree.m_leaves)) return;
     tree.optimizeTopDown();
     inserts = 0;
 }
