@@ -76,7 +76,8 @@ private:
     Pose pose_;                            // world pose, worked out at poseAt_ (Transform::changeClock)
     uint64_t poseAt_ = 0;
     Pose partPose_;                        // pose in its body's frame, worked out at partPoseAt_
-    uint64_t partPoseAt_ = 0;
+    uint64_t partPoseAt_ = 0;              // 0 when it has none for its current body
+    glm::vec3 partLocalScale_{1.0f};       // its local scale then
     ShapeFields partFields_;               // its fields when its body was last given its shape
     // The shape last handed to the trigger space before a step, from syncedFields_ and the pose at
     // syncedAt_; worked out again when either changed or something else gave the space a shape.

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -152,6 +153,7 @@ void PhysicsSystem::attachPart(Collider& c, Rigidbody& rb) {
     rb.parts_.push_back(&c);
     rb.partsDirty_ = true;
     c.body_ = &rb;
+    c.partPoseAt_ = 0;  // a pose kept in another body's frame says nothing about this one
 }
 
 void PhysicsSystem::detachPart(Collider& c) {
@@ -364,12 +366,26 @@ bool PhysicsSystem::withinSomeBodyReach(const ShapeGeometry& g) const {
     return false;
 }
 
-// True while every part's shape in the body is the one the body was given: nothing from a part
-// up to the top moved (a resting kinematic body) and none of a part's own fields changed.
+// A part's pose in its body's frame holds while nothing from the part up to the top changed, and
+// for a part on the body's own entity (its pose there is the world scale alone) also while only
+// that entity moved or turned: the body's own write-back moves it every step.
+bool PhysicsSystem::partPoseCurrent(const Collider& c, const Rigidbody& rb) {
+    if (c.partPoseAt_ == 0) return false;
+    const Transform& t = c.transform();
+    if (t.lastChangeAbove() <= c.partPoseAt_) return true;
+    if (&t != &rb.transform()) return false;
+    const Transform* up = t.parent();
+    const glm::vec3 scale = t.localScale();
+    return (!up || up->lastChangeAbove() <= c.partPoseAt_) &&
+           std::memcmp(&scale, &c.partLocalScale_, sizeof scale) == 0;  // bit for bit, as the pose was made
+}
+
+// True while every part's shape in the body is the one the body was given: no part's pose in the
+// body changed (a resting kinematic body, a moving dynamic one) and none of a part's own fields.
 bool PhysicsSystem::partsUnchanged(const Rigidbody& rb) {
     if (rb.partsDirty_) return false;
     for (const Collider* c : rb.parts_) {
-        if (c->transform().lastChangeAbove() > c->partPoseAt_ || !(c->shapeFields() == c->partFields_)) return false;
+        if (!partPoseCurrent(*c, rb) || !(c->shapeFields() == c->partFields_)) return false;
     }
     return true;
 }
@@ -378,9 +394,10 @@ void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
     if (partsUnchanged(rb)) return;
     partScratch_.clear();
     for (Collider* c : rb.parts_) {
-        if (c->transform().lastChangeAbove() > c->partPoseAt_) {
+        if (!partPoseCurrent(*c, rb)) {
             c->partPose_ = Pose::relativeTo(c->transform(), rb.transform());
             c->partPoseAt_ = Transform::changeClock();
+            c->partLocalScale_ = c->transform().localScale();
         }
         c->partFields_ = c->shapeFields();
         partScratch_.push_back(c->shapeIn(c->partPose_));

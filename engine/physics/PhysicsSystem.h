@@ -123,6 +123,7 @@ private:
     bool withinSomeBodyReach(const ShapeGeometry& g) const;
     void enterDynamics(Collider& c, const WorldShape& shape);
     void leaveDynamics(Collider& c);
+    static bool partPoseCurrent(const Collider& c, const Rigidbody& rb);
     bool partsUnchanged(const Rigidbody& rb);
     void syncBodyParts(Rigidbody& rb);
     void writeBackBodies();

@@ -493,6 +493,37 @@ TEST_F(PhysicsWorld, TriggerOfABodyLeftAtRestStillFollowsItsFields) {
     EXPECT_EQ(frames(), (Log{"Gate+V", "V+Gate"}));
 }
 
+// A moving body keeps its parts' shapes while only it moves; scaling it, or what carries it, still
+// reshapes them (a ball beside it is met).
+class ScaledWhileMoving : public PhysicsWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScaledWhileMoving, ReshapesTheBodyInTheDynamicsWorld) {
+    const bool scaleCarrier = GetParam();
+    Entity* carrier = world.createEntity("Carrier");
+    Entity* wall = world.createEntity("Wall", &carrier->transform());
+    wall->addComponent<PhysicsProbe>();
+    auto* rb = wall->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    wall->addComponent<BoxCollider>()->size = glm::vec3(1.0f);
+    Entity* ball = world.createEntity("Ball");
+    ball->transform().setPosition({2, 0, 0});
+    ball->addComponent<eng::SphereCollider>()->radius = 0.5f;
+    ball->addComponent<Rigidbody>()->useGravity = false;
+    ball->addComponent<PhysicsProbe>();
+    for (int i = 0; i < 10; ++i) {
+        rb->MovePosition({0, 0, 0.001f * static_cast<float>(i + 1)});
+        EXPECT_EQ(frames(), Log{}) << "step " << i;
+    }
+    (scaleCarrier ? carrier : wall)->transform().setLocalScale({3.2f, 1.0f, 1.0f});
+    rb->MovePosition({0, 0, 0.011f});
+    Log log = frames();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"Ball*Wall", "Wall*Ball"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scaled, ScaledWhileMoving, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Carrier" : "Body"; });
+
 // A body's own solid part grown at rest reshapes the body in the dynamics world: a ball resting
 // beside it is met, though neither transform moved.
 TEST_F(PhysicsWorld, PartOfARestingBodyGrownInPlaceMeetsItsNeighbour) {
