@@ -121,22 +121,33 @@ void HordeMechanic::EnterHordeZone() {
                          {"crowd", crowdSize()}});
 }
 
+// The body of `entity`, from `kept` while that body still lives on it: the pull asks for the body
+// of every enemy and member each physics step.
+eng::Rigidbody* HordeMechanic::bodyOf(eng::Entity& entity, eng::Ref<eng::Rigidbody>& kept) {
+    eng::Rigidbody* body = kept.get();
+    if (body && &body->entity() == &entity) return body;
+    body = entity.getComponent<eng::Rigidbody>();
+    kept = body;
+    return body;
+}
+
+// Pulls every entity of `list` toward `point`; `kept` holds their bodies, by place in the list.
+void HordeMechanic::pull(const std::vector<eng::EntityRef>& list, const glm::vec3& point,
+                         std::vector<eng::Ref<eng::Rigidbody>>& kept) {
+    kept.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        eng::Entity* e = list[i].get();
+        if (!e) continue;
+        if (eng::Rigidbody* body = bodyOf(*e, kept[i])) body->setVelocity((point - e->transform().position()) * kPull);
+    }
+}
+
 void HordeMechanic::FixedUpdate() {
     const glm::vec3 enemyPoint = hordeEnemyTarget ? hordeEnemyTarget->transform().position() : glm::vec3(0.0f);
-    for (const eng::EntityRef& enemy : hordeEnemiesList) {
-        if (!enemy || !hordeEnemyTarget) continue;
-        if (auto* body = enemy->getComponent<eng::Rigidbody>())
-            body->setVelocity((enemyPoint - enemy->transform().position()) * kPull);
-    }
+    if (hordeEnemyTarget) pull(hordeEnemiesList, enemyPoint, enemyBodies_);
     if (!isHordeZone || !hordeTarget || !hordeEnemyTarget) return;
     const glm::vec3 crowdPoint = hordeTarget->transform().position();
-    if (StackingManager::instance) {
-        for (const eng::EntityRef& member : StackingManager::instance->myStackList) {
-            if (!member) continue;
-            if (auto* body = member->getComponent<eng::Rigidbody>())
-                body->setVelocity((crowdPoint - member->transform().position()) * kPull);
-        }
-    }
+    if (StackingManager::instance) pull(StackingManager::instance->myStackList, crowdPoint, memberBodies_);
     eng::Transform& crowdT = hordeTarget->transform();
     eng::Transform& enemyT = hordeEnemyTarget->transform();
     if (enemyPoint.z > crowdPoint.z) {

@@ -5,6 +5,9 @@
 #include "engine/ui/WorldText.h"
 
 class PlacementBehaviour;
+namespace eng {
+class Rigidbody;
+}
 
 // A crowd-clash zone on the track (its trigger is tagged "HordeZone"): an enemy crowd waits
 // around its gathering point; when the crowd touches the zone, steering and trailing stop, both
@@ -45,8 +48,14 @@ public:
     static void Describe(eng::TypeBuilder<HordeMechanic>& b);
 
 private:
+    static eng::Rigidbody* bodyOf(eng::Entity& entity, eng::Ref<eng::Rigidbody>& kept);
+    static void pull(const std::vector<eng::EntityRef>& list, const glm::vec3& point,
+                     std::vector<eng::Ref<eng::Rigidbody>>& kept);
     void spawnEnemies();
     void pruneEnemies();
     void startSway();
     void hidePanel();
+
+    std::vector<eng::Ref<eng::Rigidbody>> enemyBodies_;   // by place in hordeEnemiesList
+    std::vector<eng::Ref<eng::Rigidbody>> memberBodies_;  // by place in the crowd's list
 };

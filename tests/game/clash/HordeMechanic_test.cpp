@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -91,6 +93,34 @@ TEST_F(HordeTest, TheCrowdsGatheringPointStartsAtTheMemberAFifthDownTheCrowd) {
     enter();
     EXPECT_NEAR(horde->hordeTarget->transform().position().z, fifthZ, 1e-4f);
     EXPECT_EQ(cameraTarget(), &horde->hordeTarget->transform().parent()->entity());
+}
+
+// The pull remembers each enemy's body between steps: after the list is reordered, or an enemy's
+// body is replaced, every enemy must still be pulled through its own body from its own place.
+TEST_F(HordeTest, EveryEnemyIsPulledThroughItsOwnBodyWhateverChanged) {
+    loadClash(5, 3);
+    std::vector<eng::EntityRef>& enemies = horde->hordeEnemiesList;
+    ASSERT_EQ(enemies.size(), 3u);
+    const auto expectPulled = [&](const char* after) {
+        horde->FixedUpdate();
+        const glm::vec3 point = horde->hordeEnemyTarget->transform().position();
+        for (const eng::EntityRef& enemy : enemies) {
+            const eng::Rigidbody* body = enemy->getComponent<eng::Rigidbody>();
+            ASSERT_NE(body, nullptr) << after;
+            const glm::vec3 wanted = (point - enemy->transform().position()) * HordeMechanic::kPull;
+            EXPECT_LT(glm::distance(body->velocity(), wanted), 1e-4f) << after << ": " << enemy->name();
+        }
+    };
+    expectPulled("the first step");
+    std::reverse(enemies.begin(), enemies.end());
+    ticks(1);
+    expectPulled("a reordered list");
+    eng::Entity* first = enemies.front().get();
+    eng::destroy(first->getComponent<eng::Rigidbody>());
+    ticks(1);
+    first->addComponent<eng::Rigidbody>()->useGravity = false;
+    ticks(1);
+    expectPulled("a new body");
 }
 
 // Faults: a zone whose enemies are already gone, or that never had any, must not stop the crowd.
