@@ -7,7 +7,7 @@
 namespace eng {
 
 Entity::Entity(World& world, ObjectId id, std::string name)
-    : world_(&world), id_(id), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), id_(id), transform_(*this), name_(std::move(name)) {}
 
 Entity::~Entity() = default;
 

@@ -114,16 +114,18 @@ private:
     void hierarchyChanged();
     void refreshActive(bool parentActive);
 
+    // What the per-frame passes read comes first, on a cache line of its own: the flags and the
+    // transform's hot part, which a walk over many entities then finds in two lines each.
     World* world_;
     ObjectId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool pendingDestroy_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace eng

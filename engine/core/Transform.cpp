@@ -43,19 +43,19 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return {wrapDegrees(x / kDeg), wrapDegrees(y / kDeg), wrapDegrees(z / kDeg)};
 }
 
-// The handle's look-up spelled out where it inlines: every walk up the hierarchy comes here.
-inline Transform* Transform::parentIn(const World* w) const {
+Transform* Transform::resolveParent() const {
+    const World* w = World::current();
     Entity* p = w ? w->entityAt(parent_.id()) : nullptr;
-    return p ? &p->transform() : nullptr;
+    parentSeen_ = p ? &p->transform() : nullptr;
+    parentSeenAt_ = linksEpoch_;
+    return parentSeen_;
 }
-
-Transform* Transform::parent() const { return parentIn(World::current()); }
 
 // One walk from the root down gives all three world values, composed exactly as the
 // one-value getters compose them.
-void Transform::worldPose(const World* w, glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const {
-    if (const Transform* p = parentIn(w)) {
-        p->worldPose(w, pos, rot, scale);
+void Transform::worldPose(glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const {
+    if (const Transform* p = parent()) {
+        p->worldPose(pos, rot, scale);
         pos = pos + rot * (scale * localPosition_);
         rot = rot * localRotation_;
         scale = scale * localScale_;
@@ -66,29 +66,24 @@ void Transform::worldPose(const World* w, glm::vec3& pos, glm::quat& rot, glm::v
     }
 }
 
-glm::quat Transform::rotationIn(const World* w) const {
-    const Transform* p = parentIn(w);
-    return p ? p->rotationIn(w) * localRotation_ : localRotation_;
-}
-
-glm::vec3 Transform::scaleIn(const World* w) const {
-    const Transform* p = parentIn(w);
-    return p ? p->scaleIn(w) * localScale_ : localScale_;
-}
-
 glm::vec3 Transform::position() const {
-    const World* w = World::current();
-    const Transform* p = parentIn(w);
+    const Transform* p = parent();
     if (!p) return localPosition_;
     glm::vec3 pos, scale;
     glm::quat rot;
-    p->worldPose(w, pos, rot, scale);
+    p->worldPose(pos, rot, scale);
     return pos + rot * (scale * localPosition_);
 }
 
-glm::quat Transform::rotation() const { return rotationIn(World::current()); }
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
 
-glm::vec3 Transform::lossyScale() const { return scaleIn(World::current()); }
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::setPosition(const glm::vec3& world) {
     Transform* p = parent();
@@ -159,14 +154,14 @@ void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     glm::vec3 pos, scale;
     glm::quat rot;
-    worldPose(World::current(), pos, rot, scale);
+    worldPose(pos, rot, scale);
     return pos + rot * (scale * local);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     glm::vec3 pos, s;
     glm::quat rot;
-    worldPose(World::current(), pos, rot, s);
+    worldPose(pos, rot, s);
     glm::vec3 d = glm::inverse(rot) * (world - pos);
     auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
     return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
@@ -193,6 +188,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         }
     }
     parent_ = newParent ? &newParent->entity() : nullptr;
+    ++linksEpoch_;
     touch();
     if (newParent) newParent->children_.push_back(owner_);
     if (keepWorld) {

@@ -58,8 +58,8 @@ public:
     glm::vec3 transformDirection(const glm::vec3& local) const;
     glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
 
-    // Hierarchy.
-    Transform* parent() const;
+    // Hierarchy. The parent is kept while no link can have changed (inline: hot loops ask it).
+    Transform* parent() const { return parentSeenAt_ == linksEpoch_ ? parentSeen_ : resolveParent(); }
     // Re-parents; with keepWorld the world pose stays the same. Null parent moves to the root.
     void setParent(Transform* parent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -77,23 +77,28 @@ public:
     uint64_t lastChangeAbove() const { return aboveClock_ == clock_ ? aboveAt_ : workOutChangeAbove(); }
     // Also ticks the clock where a parent chain can end without a transform changing (an entity
     // destroyed, another world made current).
-    static void chainsMayHaveChanged() { ++clock_; }
+    static void chainsMayHaveChanged() { ++clock_, ++linksEpoch_; }
 
 private:
     friend class World;
     friend class Entity;
     void touch() { changedAt_ = ++clock_; }
     uint64_t workOutChangeAbove() const;
-    Transform* parentIn(const World* w) const;
-    void worldPose(const World* w, glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const;
-    glm::quat rotationIn(const World* w) const;
-    glm::vec3 scaleIn(const World* w) const;
+    Transform* resolveParent() const;
+    void worldPose(glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const;
 
     static inline uint64_t clock_ = 0;
+    // Ticks whenever a parent handle may resolve differently: a re-parenting, an entity destroyed,
+    // another world made current.
+    static inline uint64_t linksEpoch_ = 1;
+    // The answers kept for walks up the hierarchy first, then the local values: with the owning
+    // entity's flags they fill its first two cache lines.
     Entity* owner_;
-    uint64_t changedAt_ = ++clock_;
-    mutable uint64_t aboveAt_ = 0;     // lastChangeAbove() as of aboveClock_
+    mutable Transform* parentSeen_ = nullptr;  // parent_ resolved in the current world as of parentSeenAt_
+    mutable uint64_t parentSeenAt_ = 0;
+    mutable uint64_t aboveAt_ = 0;  // lastChangeAbove() as of aboveClock_
     mutable uint64_t aboveClock_ = 0;
+    uint64_t changedAt_ = ++clock_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

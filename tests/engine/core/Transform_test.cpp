@@ -99,6 +99,36 @@ TEST(Transform, LastChangeAboveSeesEveryChangeRightAfterARead) {
     }
 }
 
+// parent() is kept between links changing: right after a read, every re-link shows, and so does the
+// world pose worked out through it.
+TEST(Transform, ParentFollowsEveryRelinkRightAfterARead) {
+    struct Case {
+        const char* what;
+        bool toOther;  // under the other parent, or to the root
+        bool keepWorld;
+        glm::vec3 worldAfter;
+    } cases[] = {
+        {"to the other parent, keeping the world pose", true, true, {1, 0, 1}},
+        {"to the other parent, keeping the local pose", true, false, {-4, 0, 1}},
+        {"to the root, keeping the local pose", false, false, {0, 0, 1}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        eng::World world;
+        eng::Transform& first = world.createEntity("first")->transform();
+        eng::Transform& other = world.createEntity("other")->transform();
+        first.setLocalPosition({1, 0, 0});
+        other.setLocalPosition({-4, 0, 0});
+        eng::Transform& child = world.createEntity("child", &first)->transform();
+        child.setLocalPosition({0, 0, 1});
+        ASSERT_EQ(child.parent(), &first);
+        ASSERT_TRUE(near(child.position(), {1, 0, 1}));
+        child.setParent(k.toOther ? &other : nullptr, k.keepWorld);
+        EXPECT_EQ(child.parent(), k.toOther ? &other : nullptr);
+        EXPECT_TRUE(near(child.position(), k.worldAfter));
+    }
+}
+
 // Handles resolve in the current world: while another one is current, a chain read just before
 // ends at the transform itself.
 TEST(Transform, LastChangeAboveEndsAtTheTransformWhileAnotherWorldIsCurrent) {
