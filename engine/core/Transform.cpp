@@ -17,6 +17,14 @@ float wrapDegrees(float d) {
     if (d >= 360.0f - 1e-4f) d = 0.0f;
     return d;
 }
+
+// A world point in the frame of a parent at `pos`, turned by `rot`, scaled by `scale` (a zero scale
+// axis gives 0 there).
+glm::vec3 localFromParent(const glm::vec3& world, const glm::vec3& pos, const glm::quat& rot, const glm::vec3& scale) {
+    glm::vec3 d = glm::inverse(rot) * (world - pos);
+    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+    return {safeDiv(d.x, scale.x), safeDiv(d.y, scale.y), safeDiv(d.z, scale.z)};
+}
 }  // namespace
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
@@ -97,6 +105,23 @@ void Transform::setRotation(const glm::quat& world) {
     touch();
 }
 
+// The same arithmetic as the two setters, so the local values come out bit for bit the same.
+void Transform::setPose(const glm::vec3& world, const glm::quat& worldRotation) {
+    const Transform* p = parent();
+    if (!p) {
+        localPosition_ = world;
+        localRotation_ = glm::normalize(worldRotation);
+        touch();
+        return;
+    }
+    glm::vec3 pos, s;
+    glm::quat rot;
+    p->worldPose(pos, rot, s);
+    localPosition_ = localFromParent(world, pos, rot, s);
+    localRotation_ = glm::normalize(glm::inverse(rot) * worldRotation);
+    touch();
+}
+
 // Kept per transform while the clock stands still, so the members of one crowd walk up to
 // their shared ancestors once between changes instead of once each.
 uint64_t Transform::workOutChangeAbove() const {
@@ -162,9 +187,7 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     glm::vec3 pos, s;
     glm::quat rot;
     worldPose(pos, rot, s);
-    glm::vec3 d = glm::inverse(rot) * (world - pos);
-    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
-    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+    return localFromParent(world, pos, rot, s);
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }

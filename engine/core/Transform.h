@@ -41,6 +41,8 @@ public:
     glm::vec3 lossyScale() const;
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& q);
+    // setPosition and setRotation in one, with one walk up for the parent's pose.
+    void setPose(const glm::vec3& p, const glm::quat& q);
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const glm::vec3& deg) { setRotation(quatFromEuler(deg)); }
 

@@ -415,8 +415,7 @@ void PhysicsSystem::writeBackBodies() {
         // A body still outside the world has no pose of its own to give.
         if (((!rb->applied_.kinematic && !sleptThrough) || moveOrdered) && rigid_.placed(rb->bodyId_)) {
             Transform& t = rb->transform();
-            t.setPosition(rigid_.position(rb->bodyId_));
-            t.setRotation(rigid_.rotation(rb->bodyId_));
+            t.setPose(rigid_.position(rb->bodyId_), rigid_.rotation(rb->bodyId_));
             const Pose& pose = poseOf(*rb);
             rb->syncedPosition_ = pose.position;
             rb->syncedRotation_ = pose.rotation;

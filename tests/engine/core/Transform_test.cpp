@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include <glm/gtc/epsilon.hpp>
@@ -51,6 +52,37 @@ TEST(Transform, LookAtAndRotate) {
     EXPECT_TRUE(near(t.forward(), {0, 0, -1}));
     t.translate({0, 0, 2});  // along its own forward
     EXPECT_TRUE(near(t.position(), {0, 0, -2}));
+}
+
+// Bodies are written back with setPose: it must leave exactly the local values the two setters do.
+TEST(Transform, SetPoseGivesTheTwoSettersLocalValuesBitForBit) {
+    struct Case {
+        const char* what;
+        bool parented;
+        glm::vec3 parentScale;
+    } cases[] = {
+        {"at the root", false, {1, 1, 1}},
+        {"under a turned, unevenly scaled parent", true, {2, 0.5f, 3}},
+        {"under a parent flat on one axis", true, {1, 0, 1}},
+    };
+    const glm::vec3 worldPosition{1.25f, -3.5f, 7.0f};
+    const glm::quat worldRotation = eng::quatFromEuler({10, 33, -47});
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        eng::World world;
+        eng::Transform& parent = world.createEntity("parent")->transform();
+        parent.setLocalPosition({0.3f, 2, -1});
+        parent.setLocalEulerAngles({5, 80, 12});
+        parent.setLocalScale(k.parentScale);
+        eng::Transform* under = k.parented ? &parent : nullptr;
+        eng::Transform& apart = world.createEntity("apart", under)->transform();
+        eng::Transform& together = world.createEntity("together", under)->transform();
+        apart.setPosition(worldPosition);
+        apart.setRotation(worldRotation);
+        together.setPose(worldPosition, worldRotation);
+        EXPECT_EQ(std::memcmp(&apart.localPosition(), &together.localPosition(), sizeof(glm::vec3)), 0);
+        EXPECT_EQ(std::memcmp(&apart.localRotation(), &together.localRotation(), sizeof(glm::quat)), 0);
+    }
 }
 
 // A transform's latest change on the way up is read again and again; right after a read, any
