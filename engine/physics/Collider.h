@@ -64,27 +64,30 @@ protected:
 private:
     friend class PhysicsSystem;
     static constexpr uint32_t kNoId = UINT32_MAX;
+    // What every step reads of a moving volume first, next to isTrigger and center; what bodies
+    // and static solids need after it.
     TriggerSpace::Id triggerId_ = kNoId;  // set while the collider takes part
-    size_t index_ = 0;                     // in PhysicsSystem's list
     bool lastTrigger_ = false;
-    Rigidbody* body_ = nullptr;            // body it is a part of (solids only)
-    Rigidbody* carrier_ = nullptr;         // body it moves with (triggers too), in that body's carried_
     bool static_ = false;                  // a static solid (in PhysicsSystem's list of them)
+    // The shape last handed to the trigger space before a step, from syncedFields_ and the pose at
+    // syncedAt_; worked out again when either changed or something else gave the space a shape.
+    bool shapeSynced_ = false;
+    Rigidbody* carrier_ = nullptr;         // body it moves with (triggers too), in that body's carried_
+    uint64_t syncedAt_ = 0;
+    uint64_t poseAt_ = 0;
+    ShapeFields syncedFields_;
+    WorldShape syncedShape_;
+    Pose pose_;                            // world pose, worked out at poseAt_ (Transform::changeClock)
+
+    size_t index_ = 0;                     // in PhysicsSystem's list
+    Rigidbody* body_ = nullptr;            // body it is a part of (solids only)
     size_t staticIndex_ = 0;
     RigidSpace::Id staticId_ = kNoId;      // while the static solid is in the dynamics world
     WorldShape staticShape_;               // its shape there
-    Pose pose_;                            // world pose, worked out at poseAt_ (Transform::changeClock)
-    uint64_t poseAt_ = 0;
     Pose partPose_;                        // pose in its body's frame, worked out at partPoseAt_
     uint64_t partPoseAt_ = 0;              // 0 when it has none for its current body
     glm::vec3 partLocalScale_{1.0f};       // its local scale then
     ShapeFields partFields_;               // its fields when its body was last given its shape
-    // The shape last handed to the trigger space before a step, from syncedFields_ and the pose at
-    // syncedAt_; worked out again when either changed or something else gave the space a shape.
-    bool shapeSynced_ = false;
-    uint64_t syncedAt_ = 0;
-    ShapeFields syncedFields_;
-    WorldShape syncedShape_;
 };
 
 }  // namespace eng
