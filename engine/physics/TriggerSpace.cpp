@@ -82,10 +82,12 @@ TriggerSpace::Id TriggerSpace::add(const WorldShape& shape, bool isTrigger, uint
     } else {
         id = static_cast<Id>(entries_.size());
         entries_.emplace_back();
+        shapes_.emplace_back();
         nearby_.emplace_back();
     }
     Entry& e = entries_[id];
     e = Entry{};
+    shapes_[id] = Placed{};
     nearby_[id] = Nearby{};
     e.group = group;
     e.layer = clampLayer(layer);
@@ -94,8 +96,8 @@ TriggerSpace::Id TriggerSpace::add(const WorldShape& shape, bool isTrigger, uint
     e.trigger = isTrigger;
     ++liveCount_;
     if (acceptShape(id, shape)) {
-        e.shape = shape;
-        makeGeometry(shape, e.geometry);
+        shapes_[id].shape = shape;
+        makeGeometry(shape, shapes_[id].geometry);
         e.placed = true;
     }
     markDirty(id);  // a new volume starts as a mover; it joins a tree once it rests
@@ -131,20 +133,21 @@ std::vector<TriggerSpace::Pair> TriggerSpace::setEnabled(Id id, bool on) {
 void TriggerSpace::setShape(Id id, const WorldShape& shape) {
     if (!valid(id)) return;
     Entry& e = entries_[id];
-    if (e.shape == shape && e.placed) return;
-    if (e.placed && e.shape.sameBesidesCenter(shape)) {
+    Placed& placed = shapes_[id];
+    if (placed.shape == shape && e.placed) return;
+    if (e.placed && placed.shape.sameBesidesCenter(shape)) {
         // The rest of the shape passed the bounds check with the last one: only the move is new.
         if (!WorldBounds::position(shape.center)) {
             refuseShape(id, shape);
             return;
         }
         e.refused = false;
-        moveGeometry(shape, e.geometry);
+        moveGeometry(shape, placed.geometry);
     } else {
         if (!acceptShape(id, shape)) return;
-        makeGeometry(shape, e.geometry);
+        makeGeometry(shape, placed.geometry);
     }
-    e.shape = shape;
+    placed.shape = shape;
     e.placed = true;
     if (e.enabled) markDirty(id);
 }
@@ -234,7 +237,7 @@ void TriggerSpace::insertLeaf(Id id) {
     Entry& e = entries_[id];
     if (e.leaf) return;
     btDbvt& tree = e.trigger ? *triggerTree_ : *solidTree_;
-    e.leaf = tree.insert(volumeOf(e.geometry), reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    e.leaf = tree.insert(volumeOf(shapes_[id].geometry), reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
     ++(e.trigger ? triggerInserts_ : solidInserts_);
     ++treeGeneration_;  // every mover's list of nearby resting volumes may now miss this one
 }
@@ -277,7 +280,7 @@ bool TriggerSpace::mayPair(const Entry& a, const Entry& b) const {
 // holds every resting volume whose bounds can meet the mover's.
 void TriggerSpace::queryResting(Id id) {
     const Entry& e = entries_[id];
-    const ShapeGeometry& g = e.geometry;
+    const ShapeGeometry& g = shapes_[id].geometry;
     Nearby& near = nearby_[id];
     const bool current = near.generation == treeGeneration_ && near.trigger == e.trigger && near.group == e.group &&
                          near.filter == e.filter && near.layer == e.layer && near.min.x <= g.aabbMin.x &&
@@ -317,8 +320,9 @@ void TriggerSpace::queryResting(Id id) {
     }
     // Every id listed passed mayPair() at the look-up, and still would while it rests.
     for (size_t i = 0; i < count; ++i) {
-        const Entry& other = entries_[others[i]];
-        if (other.leaf && aabbsOverlap(g, other.geometry) && overlaps(g, other.geometry)) found_.push_back(key(id, others[i]));
+        if (!entries_[others[i]].leaf) continue;
+        const ShapeGeometry& other = shapes_[others[i]].geometry;
+        if (aabbsOverlap(g, other) && overlaps(g, other)) found_.push_back(key(id, others[i]));
     }
 }
 
@@ -337,7 +341,8 @@ void TriggerSpace::orderMovers() {
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(-std::numeric_limits<float>::max());
     for (Id id : movers_) {
-        const glm::vec3 c = (entries_[id].geometry.aabbMin + entries_[id].geometry.aabbMax) * 0.5f;
+        const ShapeGeometry& g = shapes_[id].geometry;
+        const glm::vec3 c = (g.aabbMin + g.aabbMax) * 0.5f;
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
@@ -354,7 +359,7 @@ void TriggerSpace::orderMovers() {
     float glm::vec3::*const on2 = kAxes[(axis + 2) % 3];
     auto itemOf = [&](Id id) {
         const Entry& e = entries_[id];
-        const ShapeGeometry& g = e.geometry;
+        const ShapeGeometry& g = shapes_[id].geometry;
         return SweepItem{g.aabbMin.*on0, g.aabbMax.*on0, id, e.trigger, g.aabbMin.*on1, g.aabbMax.*on1,
                          g.aabbMin.*on2, g.aabbMax.*on2, e.group, e.filter};
     };
@@ -467,7 +472,9 @@ void TriggerSpace::testSwept(const SweepItem& a, const SweepItem& b) {
     if ((a.group != 0 && a.group == b.group) || (a.filter != 0 && a.filter == b.filter)) return;
     const Entry& ea = entries_[a.id];
     const Entry& eb = entries_[b.id];
-    if (((layerMask_[ea.layer] >> eb.layer) & 1u) && overlaps(ea.geometry, eb.geometry)) found_.push_back(key(a.id, b.id));
+    if (((layerMask_[ea.layer] >> eb.layer) & 1u) && overlaps(shapes_[a.id].geometry, shapes_[b.id].geometry)) {
+        found_.push_back(key(a.id, b.id));
+    }
 }
 
 void TriggerSpace::step() {

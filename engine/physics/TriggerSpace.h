@@ -76,14 +76,14 @@ public:
     std::vector<Id> partnersOf(Id id) const;
     size_t pairCount() const { return pairs_.size(); }
     size_t volumeCount() const { return liveCount_; }
-    const WorldShape& shape(Id id) const { return entries_[id].shape; }
+    const WorldShape& shape(Id id) const { return shapes_[id].shape; }
     // The exact-test form of the shape last set, with its world bounds.
-    const ShapeGeometry& geometry(Id id) const { return entries_[id].geometry; }
+    const ShapeGeometry& geometry(Id id) const { return shapes_[id].geometry; }
 
 private:
+    // What the step's bookkeeping reads of a volume, apart from its shape (shapes_): the walks over
+    // every mover and pair then stay within a few cache lines per dozen volumes.
     struct Entry {
-        WorldShape shape;
-        ShapeGeometry geometry;
         btDbvtNode* leaf = nullptr;
         uint32_t group = 0;
         uint32_t filter = 0;
@@ -96,6 +96,11 @@ private:
         bool moving = false;  // changed in the last step: kept out of the trees
         bool placed = false;  // has had a shape within the world's bounds
         bool refused = false; // its last shape was refused (told once)
+    };
+    // A volume's shape as last set, and the exact-test form of it with its world bounds.
+    struct Placed {
+        WorldShape shape;
+        ShapeGeometry geometry;
     };
     // A mover's bounds on the sweep axis first, then on the two other axes.
     struct SweepItem {
@@ -154,6 +159,7 @@ private:
     bool mayPair(const Entry& a, const Entry& b) const;  // by kind, group, filter and layer
 
     std::vector<Entry> entries_;
+    std::vector<Placed> shapes_;  // by id, beside entries_
     std::vector<Id> free_;
     std::vector<Id> freeAfterStep_;
     std::vector<Id> dirty_;
