@@ -15,6 +15,12 @@ namespace {
 
 // Leaves inserted into a tree, per leaf it holds, before it is rebuilt (see rebalance()).
 constexpr size_t kRebuildAfter = 4;
+// A batch of leaves coming to rest in one step, per leaf the tree holds then, that rebuilds it at once.
+constexpr size_t kBatchRebuildDivisor = 2;
+// A rebuild splits the tree top-down until this many leaves are left; those it pairs bottom-up, at a
+// cost growing with the cube of their count (the library's default of 128 made a rebuild of a
+// hundred resting members cost as much as eighty of the level's trigger steps).
+constexpr int kBottomUpBelow = 16;
 
 btDbvtVolume volumeOf(const ShapeGeometry& g) {
     return btDbvtVolume::FromMM(btVector3(g.aabbMin.x, g.aabbMin.y, g.aabbMin.z),
@@ -482,6 +488,8 @@ void TriggerSpace::step() {
     exited_.clear();
     // Volumes that moved last step and not since then come to rest in a tree.
     bool treesChanged = false;
+    const size_t triggerInsertsBefore = triggerInserts_;
+    const size_t solidInsertsBefore = solidInserts_;
     for (Id id : lastMovers_) {
         Entry& e = entries_[id];
         if (!e.alive || !e.enabled || !e.moving || e.dirty) continue;
@@ -536,18 +544,23 @@ void TriggerSpace::step() {
     free_.insert(free_.end(), freeAfterStep_.begin(), freeAfterStep_.end());
     freeAfterStep_.clear();
     if (treesChanged) {
-        rebalance(*triggerTree_, triggerInserts_);
-        rebalance(*solidTree_, solidInserts_);
+        rebalance(*triggerTree_, triggerInserts_, triggerInserts_ - triggerInsertsBefore);
+        rebalance(*solidTree_, solidInserts_, solidInserts_ - solidInsertsBefore);
     }
 }
 
 // A tree is rebuilt once kRebuildAfter times as many leaves were inserted since its last rebuild
 // as it holds: members coming to rest and moving again step after step cost few rebuilds of every
 // resting volume (a rebuild costs far more than the looser tree meanwhile: measured on the
-// crowd levels, rebuilding at once as many cost more; pairs never depend on its shape).
-void TriggerSpace::rebalance(btDbvt& tree, size_t& inserts) {
-    if (inserts == 0 || inserts < kRebuildAfter * static_cast<size_t>(tree.m_leaves)) return;
-    tree.optimizeTopDown();
+// crowd levels, rebuilding at once as many cost more; pairs never depend on its shape). A large
+// batch coming to rest in one step (a level's track after its first step) rebuilds it at once:
+// leaves inserted one by one in a row make a poor tree that every later query would pay for.
+void TriggerSpace::rebalance(btDbvt& tree, size_t& inserts, size_t insertedThisStep) {
+    const size_t leaves = static_cast<size_t>(tree.m_leaves);
+    const bool churned = inserts >= kRebuildAfter * leaves;
+    const bool batch = insertedThisStep > 0 && insertedThisStep * kBatchRebuildDivisor >= leaves;
+    if (inserts == 0 || !(churned || batch)) return;
+    tree.optimizeTopDown(kBottomUpBelow);
     inserts = 0;
 }
 

@@ -141,7 +141,7 @@ private:
     void refuseShape(Id id, const WorldShape& shape);
     void markDirty(Id id);
     void insertLeaf(Id id);
-    static void rebalance(btDbvt& tree, size_t& inserts);
+    static void rebalance(btDbvt& tree, size_t& inserts, size_t insertedThisStep);
     void removeLeaf(Id id);
     std::vector<Pair> endPairsOf(Id id);
     void queryResting(Id id);
