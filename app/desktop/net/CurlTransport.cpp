@@ -7,16 +7,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/desktop/net/CurlLibrary.h"
 #include "engine/core/Log.h"
 #include "game/publisher/PublisherSettings.h"
 
 namespace {
-
-// libcurl's global set-up, once per process, before the first worker starts.
-void initCurlOnce() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
-}
 
 struct Received {
     std::string body;
@@ -47,7 +42,6 @@ std::string forLog(const std::string& url) { return url.substr(0, url.find('?'))
 }  // namespace
 
 CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
-    initCurlOnce();
     worker_ = std::thread([this] { work(); });
 }
 
@@ -101,7 +95,8 @@ void CurlTransport::finish(double seconds) {
 }
 
 void CurlTransport::work() {
-    CURL* handle = curl_easy_init();  // one handle, so that connections are kept between requests
+    const CurlLibrary* curl = nullptr;  // opened at the first request
+    CURL* handle = nullptr;             // one handle, so that connections are kept between requests
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
@@ -110,58 +105,62 @@ void CurlTransport::work() {
         waiting_.pop_front();
         ++sending_;
         lock.unlock();
-        Answer answer = perform(request, handle);
+        if (!curl) {
+            curl = &CurlLibrary::open(options_.clientLibrary);
+            if (curl->usable()) handle = curl->easyInit();
+        }
+        Answer answer = perform(request, *curl, handle);
         lock.lock();
         --sending_;
         finished_.push_back(std::move(answer));
         answered_.notify_all();
     }
     lock.unlock();
-    if (handle) curl_easy_cleanup(handle);
+    if (handle) curl->easyCleanup(handle);
 }
 
-CurlTransport::Answer CurlTransport::perform(Request& request, void* handlePointer) {
+CurlTransport::Answer CurlTransport::perform(Request& request, const CurlLibrary& curl, void* handlePointer) {
     Answer answer{HttpResponse{}, {}, request.url, std::move(request.done)};
     CURL* handle = static_cast<CURL*>(handlePointer);
     if (!handle) {
-        answer.problem = "the HTTP client could not start";
+        answer.problem = "the HTTP client could not start" + (curl.usable() ? std::string() : ": " + curl.problem);
         return answer;
     }
-    curl_easy_reset(handle);
+    curl.easyReset(handle);
     Received received;
     char error[CURL_ERROR_SIZE] = {0};
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caBundle.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caBundle.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(options_.timeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options_.connectTimeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: this is not the main thread
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, keepGoing);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &cancel_);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_slist* headers = curl.slistAppend(nullptr, "Content-Type: application/json");
+    curl.easySetopt(handle, CURLOPT_URL, request.url.c_str());
+    curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caBundle.empty()) curl.easySetopt(handle, CURLOPT_CAINFO, options_.caBundle.c_str());
+    curl.easySetopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl.easySetopt(handle, CURLOPT_POST, 1L);
+    curl.easySetopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    curl.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(options_.timeoutSeconds));
+    curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options_.connectTimeoutSeconds));
+    curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: this is not the main thread
+    curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, collect);
+    curl.easySetopt(handle, CURLOPT_WRITEDATA, &received);
+    curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, keepGoing);
+    curl.easySetopt(handle, CURLOPT_XFERINFODATA, &cancel_);
+    curl.easySetopt(handle, CURLOPT_ERRORBUFFER, error);
 
-    const CURLcode result = curl_easy_perform(handle);
-    curl_slist_free_all(headers);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    const CURLcode result = curl.easyPerform(handle);
+    curl.slistFreeAll(headers);
+    curl.easySetopt(handle, CURLOPT_HTTPHEADER, nullptr);
     if (received.tooLong) {
         answer.problem = "the answer is longer than " + std::to_string(kMaxAnswerBytes) + " bytes";
     } else if (result != CURLE_OK) {
-        answer.problem = error[0] ? error : curl_easy_strerror(result);
+        answer.problem = error[0] ? error : curl.easyStrerror(result);
     } else {
         long status = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
         answer.response.status = static_cast<int>(status);
         answer.response.body = std::move(received.body);
     }

@@ -10,10 +10,12 @@
 
 #include "game/publisher/HttpTransport.h"
 
+struct CurlLibrary;
 struct PublisherSettings;
 
 // The desktop transport: requests go out over HTTPS through libcurl on one worker thread, so a slow or
-// absent network never holds up a frame. Answers wait until the main thread collects them with
+// absent network never holds up a frame. The worker opens libcurl at the first request (CurlLibrary);
+// without it every request gets no answer, with a log line that says why. Answers wait until the main thread collects them with
 // deliverFinished(), which the world's loop calls once a frame. Only HTTPS is spoken, certificates are
 // always verified, and neither request bodies nor answers are ever logged.
 class CurlTransport : public HttpTransport {
@@ -22,6 +24,7 @@ public:
         std::string caBundle;  // PEM file of trusted authorities; empty: the system's
         double timeoutSeconds = 30.0;
         double connectTimeoutSeconds = 10.0;
+        std::string clientLibrary = "libcurl.so.4";  // the file the worker opens libcurl from
     };
     // Answers longer than this are cut off and count as no answer.
     static constexpr size_t kMaxAnswerBytes = 1 << 20;
@@ -56,7 +59,7 @@ private:
     };
 
     void work();
-    Answer perform(Request& request, void* handle);
+    Answer perform(Request& request, const CurlLibrary& curl, void* handle);
 
     const Options options_;
     std::mutex mutex_;

@@ -268,3 +268,19 @@ TEST_F(HttpsDelivery, PlainHttpIsNeverContacted) {
     EXPECT_EQ(run.logsContaining("not an https address"), 1);
     ::close(listener);
 }
+
+// Without libcurl the game plays on: every request gets no answer, and the log says why, once per request.
+TEST_F(HttpsDelivery, WithoutTheClientLibraryEveryRequestIsNoAnswerWithTheReason) {
+    AppRun run(data.path(), 1, "desktop");
+    CurlTransport::Options options;
+    options.clientLibrary = "libcurl-not-installed.so.4";
+    CurlTransport transport(options);
+    std::vector<int> statuses;
+    for (int i = 0; i < 2; ++i) {
+        transport.post(server.url("/events"), "{}", [&](const HttpResponse& response) { statuses.push_back(response.status); });
+    }
+    transport.finish(kWaitSeconds);
+    EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
+    EXPECT_EQ(run.logsContaining("the HTTP client could not start: libcurl-not-installed.so.4"), 2);
+    EXPECT_TRUE(server.received().empty());
+}
