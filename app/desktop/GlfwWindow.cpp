@@ -24,7 +24,8 @@ GlfwWindow::~GlfwWindow() {
     glfwTerminate();
 }
 
-bool GlfwWindow::open(const std::string& title, int width, int height, bool visible, std::string& error) {
+bool GlfwWindow::open(const std::string& title, int width, int height, Showing showing, std::string& error) {
+    const bool visible = showing != Showing::offscreen;
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
         error = "no display for a window (" + lastGlfwError + "); try xvfb-run";
@@ -35,6 +36,8 @@ bool GlfwWindow::open(const std::string& title, int width, int height, bool visi
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_FOCUSED, showing == Showing::focused ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_FOCUS_ON_SHOW, showing == Showing::focused ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     if (visible) {
         // A portrait window that fits the screen: 720x1280 where there is room, smaller otherwise.

@@ -17,9 +17,13 @@ public:
     GlfwWindow(const GlfwWindow&) = delete;
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
-    // Opens the window (hidden for off-screen work) and makes its context current; false with a
-    // reason (no display, no ES 3.0).
-    bool open(const std::string& title, int width, int height, bool visible, std::string& error);
+    // How the window appears: not at all (off-screen work), shown with the focus (play), or shown
+    // without taking the focus (a start-up timing run, gone again at once: it leaves the focus where
+    // the person, or another window on the same display, has it).
+    enum class Showing { offscreen, focused, unfocused };
+
+    // Opens the window and makes its context current; false with a reason (no display, no ES 3.0).
+    bool open(const std::string& title, int width, int height, Showing showing, std::string& error);
     bool shouldClose() const;
     void swapBuffers();
     void setTitle(const std::string& title);

@@ -35,7 +35,8 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         return 2;
     }
     GlfwWindow window;
-    if (!window.open("Crowd Runner", width, height, true, error)) return 1;
+    const auto showing = options.firstFrameOnly ? GlfwWindow::Showing::unfocused : GlfwWindow::Showing::focused;
+    if (!window.open("Crowd Runner", width, height, showing, error)) return 1;
     render::SceneRenderer renderer;
     if (!renderer.init(GlfwWindow::loader(), render::RendererOptions(), error)) return 1;
 
@@ -90,7 +91,11 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
         ++frames;
         renderer.render(world, size.x, size.y);
         window.swapBuffers();
-        if (options.firstFrameOnly) return 0;  // start-up timing: nothing to wait for
+        if (options.firstFrameOnly) {  // start-up timing: nothing to wait for
+            std::puts(kFirstFrameShownLine);
+            std::fflush(stdout);
+            return 0;
+        }
         // Frames per second in the title, once a second.
         ++titleFrames;
         if (now - titleSince >= 1.0) {

@@ -18,7 +18,7 @@ int takeScreenshot(const DesktopOptions& options, std::string& error) {
     }
     // A hidden window only provides the GL context; the picture is drawn off-screen at its exact size.
     GlfwWindow window;
-    if (!window.open("Crowd Runner", 64, 64, false, error)) return 1;
+    if (!window.open("Crowd Runner", 64, 64, GlfwWindow::Showing::offscreen, error)) return 1;
     render::SceneRenderer renderer;
     // A still picture is not timed: the shadow map is on as on a phone, whatever rasteriser draws it.
     render::RendererOptions look;

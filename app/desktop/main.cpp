@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         ->check(finiteRange(0.0, 86400.0));
     app.add_option("--record", opt.recordFile,
                    "play: also keep the run here, for ./run sim --replay (the last run is always kept in the data folder)");
-    app.add_flag("--first-frame", opt.firstFrameOnly, "exit once the first frame is on screen (start-up timing)");
+    app.add_flag("--first-frame", opt.firstFrameOnly,
+                 std::string("print \"") + kFirstFrameShownLine + "\" once the first frame is on screen and exit (start-up timing)");
     if (const int status = parseCommandLine(app, argc, argv); status >= 0) return status;
 
     std::string error;

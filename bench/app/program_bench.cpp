@@ -3,9 +3,10 @@
 //   along its intended line, its start-up (the same run for 0.05 s) left out; one figure for every
 //   level in tools/level-lines.json (the lines the trace tool and the level tests play), so the
 //   figures follow the levels as they change. Medians of five runs and of three start-ups.
-// first_frame_ms: the desktop program from its start until it has shown its first frame and exited
-//   (--first-frame), on the display ./run bench provides (a virtual X server when there is none);
-//   the median of seven starts.
+// first_frame_ms: the desktop program from its start until its first frame is on screen (the line
+//   --first-frame prints right after the first swap), on the display ./run bench provides (a virtual
+//   X server when there is none); the median of seven starts.
+// first_frame_exit_ms: the same starts until the program has also shut down cleanly and exited.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/desktop/DesktopOptions.h"
 
 extern char** environ;
 
@@ -38,6 +42,57 @@ constexpr int kCentreX = 360;
 constexpr int kTouchY = 400;
 
 std::string rootDir() { return GAME_SOURCE_DIR; }
+
+#ifdef GAME_DESKTOP_BIN
+// Wall-clock seconds from a program's start until it printed `line` on its standard output, and until
+// it exited; negative when it could not run, never printed the line or failed.
+struct LineTimes {
+    double lineSeen = -1.0;
+    double exited = -1.0;
+};
+LineTimes timeProgramUntilLine(const std::vector<std::string>& args, const std::string& line) {
+    LineTimes times;
+    int out[2];
+    if (::pipe(out) != 0) return times;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    auto secondsSince = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return times;
+    }
+    // Reads to the end, so that the program never waits on a full pipe.
+    std::string printed;
+    char buffer[4096];
+    double seen = -1.0;
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        printed.append(buffer, static_cast<size_t>(got));
+        if (seen < 0.0 && ("\n" + printed).find("\n" + line + "\n") != std::string::npos) seen = secondsSince();
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || seen < 0.0) return times;
+    times.lineSeen = seen;
+    times.exited = secondsSince();
+    return times;
+}
+#endif
 
 // Wall-clock seconds the program took, or a negative number when it could not run or failed.
 double timeProgram(const std::vector<std::string>& args) {
@@ -163,7 +218,7 @@ const bool kSimSpeedsRegistered = [] {
 #endif
 
 #ifdef GAME_DESKTOP_BIN
-void FirstFrame(benchmark::State& state) {
+void FirstFrame(benchmark::State& state, bool untilExit) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display (./run bench provides one)");
@@ -173,18 +228,20 @@ void FirstFrame(benchmark::State& state) {
     int run = 0;
     std::vector<double> walls;
     for (auto _ : state) {
-        const double wall = timeProgram({GAME_DESKTOP_BIN, "--first-frame", "--content", rootDir() + "/content",
-                                         "--data-dir", scratch.file("data" + std::to_string(run++))});
-        if (wall < 0.0) {
-            state.SkipWithError("the desktop program failed");
+        const LineTimes times = timeProgramUntilLine({GAME_DESKTOP_BIN, "--first-frame", "--content", rootDir() + "/content",
+                                                      "--data-dir", scratch.file("data" + std::to_string(run++))},
+                                                     kFirstFrameShownLine);
+        if (times.lineSeen < 0.0) {
+            state.SkipWithError("the desktop program failed or never showed a frame");
             return;
         }
-        walls.push_back(wall);
+        walls.push_back(untilExit ? times.exited : times.lineSeen);
     }
     state.counters["value"] = median(walls) * 1000.0;
     state.SetLabel("ms");
 }
-BENCHMARK(FirstFrame)->Name("first_frame_ms")->Iterations(7);
+BENCHMARK_CAPTURE(FirstFrame, shown, false)->Name("first_frame_ms")->Iterations(7);
+BENCHMARK_CAPTURE(FirstFrame, exited, true)->Name("first_frame_exit_ms")->Iterations(7);
 #endif
 
 }  // namespace
