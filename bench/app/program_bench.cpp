@@ -43,6 +43,14 @@ constexpr int kTouchY = 400;
 
 std::string rootDir() { return GAME_SOURCE_DIR; }
 
+// The argument list posix_spawn takes; it points into `args`.
+std::vector<char*> argvOf(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
 #ifdef GAME_DESKTOP_BIN
 // Wall-clock seconds from a program's start until it printed `line` on its standard output, and until
 // it exited; negative when it could not run, never printed the line or failed.
@@ -54,9 +62,7 @@ LineTimes timeProgramUntilLine(const std::vector<std::string>& args, const std::
     LineTimes times;
     int out[2];
     if (::pipe(out) != 0) return times;
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argvOf(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -96,9 +102,7 @@ LineTimes timeProgramUntilLine(const std::vector<std::string>& args, const std::
 
 // Wall-clock seconds the program took, or a negative number when it could not run or failed.
 double timeProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argvOf(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -114,8 +114,8 @@ private:
     void hierarchyChanged();
     void refreshActive(bool parentActive);
 
-    // What the per-frame passes read comes first, on a cache line of its own: the flags and the
-    // transform's hot part, which a walk over many entities then finds in two lines each.
+    // What the per-frame passes read comes first: the flags and the transform's hot part, which a
+    // walk over many entities then finds in the entity's first two cache lines.
     World* world_;
     ObjectId id_;
     bool activeSelf_ = true;

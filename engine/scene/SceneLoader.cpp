@@ -174,14 +174,14 @@ struct Builder {
             --depth;
             return nullptr;
         }
-        static const char* known[] = {"id", "name", "tag", "active", "position", "rotation", "scale",
-                                      "dontDestroyOnLoad", "components", "children", "template"};
+
         std::string savedName = ctx.entityName;
         const bool fromTemplate = member(desc, "template") != nullptr;
         ctx.entityName = nameOf(desc, fromTemplate ? "" : "Entity");
         for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
+            for (const char* k : kPlainEntityKeys) ok = ok || it.key() == k;
+            ok = ok || it.key() == "template";
             if (!ok) {
                 ctx.fieldName = it.key();
                 ctx.error("unknown entity field");

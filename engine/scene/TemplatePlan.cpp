@@ -49,11 +49,9 @@ std::optional<TemplatePlan> TemplatePlan::prepare(const json& entity) {
 
 bool TemplatePlan::prepareNode(const json& desc, int depth, Node& out) {
     if (!desc.is_object() || depth > kMaxDepth) return false;
-    static const char* known[] = {"id", "name", "tag", "active", "position", "rotation", "scale",
-                                  "dontDestroyOnLoad", "components", "children"};
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
+        for (const char* k : kPlainEntityKeys) ok = ok || it.key() == k;
         if (!ok) return false;  // unknown, or a template instance
     }
     std::optional<std::string> name;
@@ -64,7 +62,6 @@ bool TemplatePlan::prepareNode(const json& desc, int depth, Node& out) {
         !readString(desc, "id", out.id)) {
         return false;
     }
-    out.hasName = name.has_value();
     out.name = name ? *name : std::string("Entity");
     out.keepOnLoad = keep.value_or(false);
     if (const auto components = desc.find("components"); components != desc.end()) {
@@ -104,7 +101,6 @@ Entity* TemplatePlan::build(World& world, LoadContext& ctx, Transform* parent, s
 Entity* TemplatePlan::buildNode(const Node& node, World& world, LoadContext& ctx, Transform* parent,
                                 std::vector<Entity*>& created) {
     std::string savedName = ctx.entityName;
-    ctx.entityName = node.name;
     Entity* e = world.createEntity(node.name, parent);
     created.push_back(e);
     ctx.entityName = e->name();

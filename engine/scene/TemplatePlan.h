@@ -18,6 +18,11 @@ struct FieldBinding;
 struct LoadContext;
 struct TypeInfo;
 
+// The keys of a plain entity's description (one that is not a template instance, "template").
+inline constexpr const char* kPlainEntityKeys[] = {"id",       "name",     "tag",   "active",
+                                                   "position", "rotation", "scale", "dontDestroyOnLoad",
+                                                   "components", "children"};
+
 // A template's entity tree read once: every key looked up, every component type and field
 // binding found, every transform value parsed. Spawning from it creates the same entities, in
 // the same order, with the same values, ids and errors as building from the JSON does; field
@@ -44,7 +49,6 @@ private:
     };
     struct Node {
         std::string name;  // as the entity is created ("Entity" when none is given)
-        bool hasName = false;
         std::optional<std::string> tag;
         std::optional<bool> active;
         bool keepOnLoad = false;

@@ -1,7 +1,9 @@
 #pragma once
-// What every test fixture builds on: a scratch folder that goes away with the test, and a world
-// on the packaged content (or a test's own) with its stores in such a folder.
+// What every test fixture builds on: a scratch folder that goes away with the test, a world on the
+// packaged content (or a test's own) with its stores in such a folder, and the build's programs.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,16 @@
 #include "engine/tween/TweenSystem.h"
 
 namespace testsupport {
+
+// A program of the build (game_sim, game_desktop): it sits beside $GAME_SIM_BIN, which CTest sets;
+// empty when there is no such program to run.
+inline std::string buildProgram(const std::string& name) {
+    const char* sim = std::getenv("GAME_SIM_BIN");
+    if (!sim) return "";
+    const std::string s = sim;
+    const std::string path = s.substr(0, s.find_last_of('/') + 1) + name;
+    return ::access(path.c_str(), X_OK) == 0 ? path : "";
+}
 
 // The packaged content folder: $GAME_CONTENT_DIR (set by CTest), else ./content.
 inline std::string contentDir() {

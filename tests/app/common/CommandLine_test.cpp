@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,16 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/support/TestWorld.h"
 
-// The programs sit side by side in the build's app folder.
-std::string program(const std::string& name) {
-    const char* sim = std::getenv("GAME_SIM_BIN");
-    if (!sim) return "";
-    std::string path = sim;
-    path = path.substr(0, path.find_last_of('/') + 1) + name;
-    return ::access(path.c_str(), X_OK) == 0 ? path : "";
-}
+namespace {
 
 struct Outcome {
     int status = -1;
@@ -60,7 +52,7 @@ const BadOption kBadOptions[] = {
 };
 
 TEST(CommandLine, EveryBadOptionOfTheSimulatorExitsTwoWithItsMessage) {
-    const std::string sim = program("game_sim");
+    const std::string sim = testsupport::buildProgram("game_sim");
     if (sim.empty()) GTEST_SKIP() << "game_sim not built";
     for (const BadOption& bad : kBadOptions) {
         const Outcome out = run(sim, bad.args);
@@ -71,7 +63,7 @@ TEST(CommandLine, EveryBadOptionOfTheSimulatorExitsTwoWithItsMessage) {
 }
 
 TEST(CommandLine, EveryBadOptionOfTheDesktopProgramExitsTwoWithItsMessage) {
-    const std::string desktop = program("game_desktop");
+    const std::string desktop = testsupport::buildProgram("game_desktop");
     if (desktop.empty()) GTEST_SKIP() << "game_desktop not built";
     const BadOption desktopOnly[] = {{"--at nan", "nan"}, {"--at -1", "-1"}, {"--msaa 99", "99"}};
     for (const BadOption& bad : kBadOptions) {

@@ -2,8 +2,6 @@
 // makes them) is kept as a record, and the simulator's replay of it ends exactly as the window did.
 #include "app/common/RunRecorder.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -17,13 +15,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::string binary(const char* name) {
-    const char* sim = std::getenv("GAME_SIM_BIN");
-    if (!sim) return "";
-    const std::string s = sim;
-    return s.substr(0, s.find_last_of('/') + 1) + name;
-}
 
 std::vector<json> records(const std::string& file) {
     std::vector<json> out;
@@ -46,8 +37,8 @@ std::vector<json> play(const std::vector<json>& trace) {
 }
 
 TEST(RunRecorder, AWindowRunReplaysInTheSimulatorToTheSameEnd) {
-    const std::string desktop = binary("game_desktop"), sim = binary("game_sim");
-    if (!std::getenv("DISPLAY") || ::access(desktop.c_str(), X_OK) != 0) GTEST_SKIP() << "no display or no game_desktop";
+    const std::string desktop = testsupport::buildProgram("game_desktop"), sim = testsupport::buildProgram("game_sim");
+    if (!std::getenv("DISPLAY") || desktop.empty()) GTEST_SKIP() << "no display or no game_desktop";
     testsupport::TempDir dir("run-recorder");
     // Level 3 along its line: gates, a ring, hazards.
     json input = json::array({{{"t", 0.5}, {"touch", "began"}, {"x", 360}, {"y", 400}}});

@@ -1,7 +1,6 @@
 // The start-up timing run: the window program shows one frame, says so on stdout (the start-up
 // benchmark times that line) and exits cleanly, with nothing else on stdout.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +13,9 @@
 
 namespace {
 
-std::string binary(const char* name) {
-    const char* sim = std::getenv("GAME_SIM_BIN");
-    if (!sim) return "";
-    const std::string s = sim;
-    return s.substr(0, s.find_last_of('/') + 1) + name;
-}
-
 TEST(PlayInWindow, FirstFrameOnlySaysWhenItsFrameIsShownAndExits) {
-    const std::string desktop = binary("game_desktop");
-    if (!std::getenv("DISPLAY") || ::access(desktop.c_str(), X_OK) != 0) GTEST_SKIP() << "no display or no game_desktop";
+    const std::string desktop = testsupport::buildProgram("game_desktop");
+    if (!std::getenv("DISPLAY") || desktop.empty()) GTEST_SKIP() << "no display or no game_desktop";
     testsupport::TempDir dir("first-frame");
     const std::string command = "'" + desktop + "' --first-frame --data-dir " + dir.file("data") + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
