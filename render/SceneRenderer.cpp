@@ -73,13 +73,13 @@ bool SceneRenderer::init(GlLoader loader, const RendererOptions& options, std::s
     }
     if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     gl.GenVertexArrays(1, &emptyVao_);
-    if (!meshes_.init(error) || !effects_.init(error) || !ui_.init(error)) return false;
     shadowMapSize_ = options.shadowMapSize;
     if (shadowMapSize_ == RendererOptions::kAutomatic) {
         shadowMapSize_ = softwareRasteriser() ? 0 : 1024;
         if (shadowMapSize_ == 0) eng::log("renderer: a software rasteriser; the large elements' shadow map is off");
     }
     if (!shadowMap_.init(shadowMapSize_, error)) return false;
+    if (!meshes_.init(shadowMap_.on(), error) || !effects_.init(error) || !ui_.init(error)) return false;
 
     std::vector<std::string> candidates;
     if (!options.fontFile.empty()) candidates.push_back(options.fontFile);

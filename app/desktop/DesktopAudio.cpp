@@ -14,8 +14,9 @@
 namespace {
 
 // Opens the device with the sound libraries' own complaints (several lines each from OpenAL Soft
-// and ALSA on a machine without sound) kept off stderr: the game says it in one line. Called
-// before any other thread of the program exists, so nothing else is writing there meanwhile.
+// and ALSA on a machine without sound) kept off stderr: the game says it in one line. Called on
+// the main thread, the only one of the program's own that writes there (the network's worker
+// hands its problems to it), so none of the game's lines is lost meanwhile.
 bool openQuietly(eng::OpenAlOutput& output, const eng::SoundBank& bank, std::string& error) {
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);

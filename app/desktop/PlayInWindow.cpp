@@ -43,12 +43,9 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
     // The game sees the window in reference pixels, whatever the window's size and pixel density.
     glm::ivec2 size = window.framebufferSize();
     const glm::ivec2 gameScreen = eng::reference_screen::size(size.x, size.y);
-    // Sound first, while the program has no other thread yet.
-    std::shared_ptr<eng::AudioOutput> audio = openDesktopAudio();
     DesktopSession session;
     if (!openDesktopSession(options, gameScreen.x, gameScreen.y, true, session, error)) return 2;
     eng::World& world = session.game.world();
-    eng::AudioSystem::of(world).setOutput(audio);
 
     constexpr double kLongestFrame = 0.1;  // a stall (window drag, breakpoint) is not a time jump
     constexpr double kExitWaitSeconds = 2.0;  // for answers still on their way at exit
@@ -96,6 +93,9 @@ int playInWindow(const DesktopOptions& options, std::string& error) {
             std::fflush(stdout);
             return 0;
         }
+        // The sound device opens once the player sees the game (it takes a sound server a while);
+        // the first frame plays nothing.
+        if (frames == 1) eng::AudioSystem::of(world).setOutput(openDesktopAudio());
         // Frames per second in the title, once a second.
         ++titleFrames;
         if (now - titleSince >= 1.0) {

@@ -45,9 +45,11 @@ MeshPass::~MeshPass() {
     }
 }
 
-bool MeshPass::init(std::string& error) {
+bool MeshPass::init(bool shadowMap, std::string& error) {
     if (!shaded_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    if (!shadedReceiving_.build("shadowed mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, "#define SHADOW_MAP\n")) {
+    // Without the light's depth picture nothing would ever be drawn through it (a start-up spared).
+    if (shadowMap &&
+        !shadedReceiving_.build("shadowed mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, "#define SHADOW_MAP\n")) {
         return false;
     }
     if (!outline_.build("outline", shaders::kMeshVertex, shaders::kOutlineFragment, error, "#define OUTLINE\n")) {
@@ -176,7 +178,8 @@ void MeshPass::drawOpaque(const FrameScene& scene, const FrameView& view) {
         stats_.outlined += b.outlined;
         batches_.push_back(b);
     }
-    addShapeBatches(scene.shapes, [](const ShapeDraw& s) { return !transparent(s.color); }, view.shadow.strength > 0.0f);
+    const bool shadowed = shadedReceiving_.valid() && view.shadow.strength > 0.0f;
+    addShapeBatches(scene.shapes, [](const ShapeDraw& s) { return !transparent(s.color); }, shadowed);
     drawPreparedBatches(scene, view);
 }
 

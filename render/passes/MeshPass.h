@@ -35,7 +35,8 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    bool init(std::string& error);
+    // `shadowMap`: the floors may be drawn with the shadows of the light's depth picture.
+    bool init(bool shadowMap, std::string& error);
     // Opaque geometry and outlines; transparent shapes come later, from drawTransparent.
     void drawOpaque(const FrameScene& scene, const FrameView& view);
     void drawTransparent(const FrameScene& scene, const FrameView& view);

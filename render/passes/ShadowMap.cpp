@@ -31,7 +31,9 @@ ShadowMap::~ShadowMap() {
 bool ShadowMap::init(int size, std::string& error) {
     size_ = std::clamp(size, 0, 4096);
     const int texels = std::max(1, size_);
-    if (!depth_.build("shadow depth", shaders::kMeshVertex, shaders::kDepthFragment, error, "#define DEPTH\n")) return false;
+    if (on() && !depth_.build("shadow depth", shaders::kMeshVertex, shaders::kDepthFragment, error, "#define DEPTH\n")) {
+        return false;
+    }
     gl.GenTextures(1, &texture_);
     gl.BindTexture(GL_TEXTURE_2D, texture_);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
@@ -68,7 +70,7 @@ void ShadowMap::render(const FrameScene& scene, MeshPass& meshes, FrameView& vie
     view.shadow = ShadowLookup();
     castersDrawn_ = 0;
     frustum_ = ShadowFrustum();
-    if (size_ <= 1 || scene.light.shadowStrength <= 0.0f || !scene.hasCamera) return;
+    if (!on() || scene.light.shadowStrength <= 0.0f || !scene.hasCamera) return;
 
     // The heights of the receiving floors within reach, and where every caster stands.
     const float reach = std::min({kReach, view.fog.y, scene.camera.farClip});

@@ -30,6 +30,8 @@ public:
     void render(const FrameScene& scene, MeshPass& meshes, FrameView& view);
     // Binds the picture to kUnit (every frame: the shaders that declare it need a depth texture there).
     void bind() const;
+    // Whether it has a picture to draw into (a size of two texels or more).
+    bool on() const { return size_ > 1; }
     int castersDrawn() const { return castersDrawn_; }
     const ShadowFrustum& frustum() const { return frustum_; }
 

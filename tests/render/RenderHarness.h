@@ -73,17 +73,31 @@ inline Gpu& gpu() {
     return g;
 }
 
-// Draws the world into a width x height picture (the world's screen is set to the same size).
-inline Picture draw(eng::World& world, int width, int height, int samples = 0) {
+// A renderer of its own on the process's context (null when there is none, or it failed).
+inline std::unique_ptr<render::SceneRenderer> makeRenderer(const render::RendererOptions& options) {
+    if (!gpu().renderer) return nullptr;
+    auto r = std::make_unique<render::SceneRenderer>();
+    std::string error;
+    if (!r->init(render::HeadlessGl::loader(), options, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return r;
+}
+
+// Draws the world into a width x height picture (the world's screen is set to the same size),
+// through `renderer` or else the process's own.
+inline Picture draw(eng::World& world, int width, int height, int samples = 0, render::SceneRenderer* renderer = nullptr) {
     Picture out;
     Gpu& g = gpu();
-    if (!g.renderer) return out;
+    if (!renderer) renderer = g.renderer.get();
+    if (!renderer) return out;
     render::RenderTarget target;
     std::string error;
     if (!target.create(width, height, samples, error)) return out;
     world.input().setScreenSize(width, height);
     target.bind();
-    g.renderer->render(world, width, height);
+    renderer->render(world, width, height);
     out.width = width;
     out.height = height;
     out.rgba = target.readPixels();

@@ -388,6 +388,32 @@ TEST_F(SceneRenderTest, ElementsCastASoftShadowOnTheFloorBeneathThem) {
     EXPECT_NEAR(render_test::luminance(with.at(aside.x, aside.y)), render_test::luminance(without.at(aside.x, aside.y)), 0.01f);
 }
 
+// A renderer without the light's depth picture (a software rasteriser's) draws the floors in full
+// light, as one with the picture does where nothing casts into it, and stays free of GL errors.
+TEST_F(SceneRenderTest, WithoutTheShadowMapFloorsDrawAsWhereNothingCasts) {
+    camera->transform().setPosition({0.0f, 6.0f, -4.0f});
+    camera->transform().setEulerAngles({50.0f, 0.0f, 0.0f});
+    auto* slab = world->createEntity("Floor")->addComponent<eng::MeshRenderer>();
+    slab->entity().transform().setPosition({0.0f, -0.05f, 10.0f});
+    slab->size = {4.0f, 0.1f, 40.0f};
+    slab->setMaterial(std::make_shared<eng::Material>("Floor", "track"));
+    auto* box = world->createEntity("Element")->addComponent<eng::MeshRenderer>();
+    box->entity().transform().setPosition({0.0f, 1.5f, 2.0f});
+    box->size = {0.6f, 0.6f, 0.6f};
+    box->castShadows = false;  // nothing in the picture: the floors are lit alike
+    const Picture lit = draw();
+    render::RendererOptions options;
+    options.shadowMapSize = 0;
+    const auto withoutMap = render_test::makeRenderer(options);
+    ASSERT_TRUE(withoutMap);
+    const Picture unshadowed = render_test::draw(*world, kWidth, kHeight, 0, withoutMap.get());
+    EXPECT_EQ(unshadowed.glError, 0u);
+    ASSERT_EQ(unshadowed.rgba.size(), lit.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < lit.rgba.size(); ++i) differing += std::abs(int(lit.rgba[i]) - int(unshadowed.rgba[i])) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 // A tall post casts its shadow across the floor on the side away from the sun, wherever the sun
 // turns; figures keep only their round shadows under the feet, and nothing casts with castShadows off.
 TEST_F(SceneRenderTest, ElementsCastTheirShadowAcrossTheFloorAwayFromTheLight) {
