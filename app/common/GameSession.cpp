@@ -72,9 +72,14 @@ bool GameSession::open(const SessionOptions& options, const HostSetup& host, std
     hostLanguage_ = host.systemLanguage;
     eng::WorldConfig config;
     config.contentDir = HostFolders::contentDir(options.contentDir);
-    config.dataDir = !options.dataDir.empty()      ? options.dataDir
-                     : host.keepsProgress          ? HostFolders::playerDataDir()
-                                                   : HostFolders::freshDataDir(host.platform);
+    if (!options.dataDir.empty()) {
+        config.dataDir = options.dataDir;
+    } else if (host.keepsProgress) {
+        config.dataDir = HostFolders::playerDataDir();
+    } else {
+        if (!freshData_.make(host.platform, error)) return false;
+        config.dataDir = freshData_.path();
+    }
     config.seed = options.seed;
     config.screenWidth = host.screenWidth;
     config.screenHeight = host.screenHeight;

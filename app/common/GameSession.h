@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/HostFolders.h"
 #include "app/common/RunRecorder.h"
 #include "app/common/SessionOptions.h"
 #include "app/common/bot/Autopilot.h"
@@ -20,7 +21,7 @@ struct HostSetup {
     std::string platform = "sim";      // "sim", "desktop" or "web"
     int screenWidth = 720;
     int screenHeight = 1280;
-    bool keepsProgress = false;        // no --data-dir: the player's own folder, else a fresh one
+    bool keepsProgress = false;        // no --data-dir: the player's own folder, else a fresh one removed at the end
     std::string systemLanguage;        // the system's locale or language tag; empty: unknown
     AdMediation::PresenterFactory adPresenter;     // empty: the simulator's presenter
     std::shared_ptr<HttpTransport> transport;      // null: no network
@@ -29,7 +30,8 @@ struct HostSetup {
 
 // The one game every host runs: the content and data folders, the world, the game's launch
 // options, the input script and the first scene. The simulator, the window and the web page
-// each build one and only add their own frame loop, so they all start the same game.
+// each build one and only add their own frame loop, so they all start the same game. A fresh data
+// folder the session made for itself goes with it; a given one and the player's own stay.
 class GameSession {
 public:
     // Builds the world and applies the launch options; the first scene is not loaded yet, so a
@@ -70,6 +72,8 @@ private:
 
     SessionOptions options_;
     std::string hostLanguage_;
+    // Before the world, so that it goes after the world's stores are done with it.
+    HostFolders::FreshFolder freshData_;
     std::unique_ptr<eng::World> world_;
     eng::InputScript script_;
     bool scripted_ = false;

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+#include <filesystem>
 
 namespace HostFolders {
 
@@ -33,12 +35,31 @@ std::string playerDataDir() {
     return "data";
 }
 
-std::string freshDataDir(const std::string& host) {
-    std::string pattern = "/tmp/game-" + host + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* dir = ::mkdtemp(buffer.data());
-    return dir ? dir : "data";
+FreshFolder::~FreshFolder() { remove(); }
+
+bool FreshFolder::make(const std::string& host, std::string& error) {
+    remove();
+    std::error_code noTemp;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+    if (noTemp) {
+        error = "no temp folder to make a fresh data folder in (" + noTemp.message() + "); give one with --data-dir";
+        return false;
+    }
+    std::string pattern = (temp / ("game-" + host + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a fresh data folder in " + temp.string() + " (" + std::strerror(errno) +
+                "); give one with --data-dir";
+        return false;
+    }
+    path_ = pattern;
+    return true;
+}
+
+void FreshFolder::remove() {
+    if (path_.empty()) return;
+    std::error_code ignored;  // what cannot be removed stays; the run itself went well
+    std::filesystem::remove_all(path_, ignored);
+    path_.clear();
 }
 
 void makeDirs(const std::string& path) {

@@ -16,9 +16,11 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& e
 
 }  // namespace
 
-bool prepareReplay(const std::string& recordFile, SimOptions& options, std::string& error) {
+bool prepareReplay(const std::string& recordFile, SimOptions& options, HostFolders::FreshFolder& scratch,
+                   std::string& error) {
     RunRecord record;
     if (!RunRecord::read(recordFile, record, error)) return false;
+    if (!scratch.make("replay", error)) return false;
     options.level = record.launch.level;
     options.templateFile = record.launch.templateFile;
     options.scene = record.launch.scene;
@@ -26,17 +28,16 @@ bool prepareReplay(const std::string& recordFile, SimOptions& options, std::stri
     options.ads = record.launch.ads;
     options.screen = std::to_string(record.width) + "x" + std::to_string(record.height);
     options.hostPlatform = record.platform;
-    if (options.dataDir.empty()) options.dataDir = HostFolders::freshDataDir("replay");
+    if (options.dataDir.empty()) options.dataDir = scratch.path() + "/data";
     HostFolders::makeDirs(options.dataDir);
     for (const auto& [name, bytes] : record.stores)
         if (!writeFile(options.dataDir + "/" + name, bytes, error)) return false;
     // The remote values and the input go beside the stores, never among them.
-    const std::string scratch = HostFolders::freshDataDir("replay-input");
     if (!record.remote.is_null()) {
-        options.remoteFile = scratch + "/remote.json";
+        options.remoteFile = scratch.path() + "/remote.json";
         if (!writeFile(options.remoteFile, record.remote.dump(), error)) return false;
     }
-    options.inputFile = scratch + "/input.json";
+    options.inputFile = scratch.path() + "/input.json";
     if (!writeFile(options.inputFile, record.input.dump(), error)) return false;
     options.frames.clear();
     for (const RunRecord::Frame& f : record.frames) options.frames.push_back({f.dt, f.width, f.height});

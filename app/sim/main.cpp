@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/HostFolders.h"
 #include "app/common/SessionFlags.h"
 #include "app/sim/Replay.h"
 #include "app/sim/SimRunner.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     // The autopilot plays its level to the end unless told otherwise.
     if (opt.bot && app.count("--seconds") == 0) opt.seconds = kBotSeconds;
     std::string replayError;
-    if (!opt.replayFile.empty() && !prepareReplay(opt.replayFile, opt, replayError)) {
+    HostFolders::FreshFolder replayScratch;  // the replay's input and stores, until the run is over
+    if (!opt.replayFile.empty() && !prepareReplay(opt.replayFile, opt, replayScratch, replayError)) {
         std::fprintf(stderr, "%s\n", replayError.c_str());
         return 2;
     }

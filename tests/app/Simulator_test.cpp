@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,17 +12,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestWorld.h"
+
 namespace {
 
 std::string simBinary() {
     const char* bin = std::getenv("GAME_SIM_BIN");
     return bin ? bin : "";
-}
-
-std::string tempPath(const std::string& stem) {
-    char pattern[] = "/tmp/simtest-XXXXXX";
-    std::string dir = ::mkdtemp(pattern);
-    return dir + "/" + stem;
 }
 
 std::string readFile(const std::string& path) {
@@ -51,6 +48,12 @@ protected:
     void SetUp() override {
         if (simBinary().empty()) GTEST_SKIP() << "GAME_SIM_BIN not set";
     }
+    // A new path in the test's scratch folder at every call, so that each run gets fresh folders.
+    std::string tempPath(const std::string& stem) { return scratch_.file(std::to_string(++paths_) + "-" + stem); }
+
+private:
+    testsupport::TempDir scratch_{"simtest"};
+    int paths_ = 0;
 };
 
 TEST_F(Simulator, SameArgumentsGiveIdenticalTraces) {
@@ -112,6 +115,40 @@ TEST_F(Simulator, BadArgumentsAndFilesFailClearly) {
     EXPECT_EQ(runSim("--screen 12by34"), 2);
     EXPECT_EQ(runSim("--scene NoSuchScene"), 2);
     EXPECT_NE(runSim("--fps 0"), 0);
+}
+
+// A run without --data-dir plays on a fresh folder it makes in the temp folder and removes at its end;
+// a given folder keeps the stores. With nowhere to make a fresh folder the run stops with a reason,
+// and never plays on a folder of the working directory, which could hold a real install.
+TEST_F(Simulator, AFreshDataFolderGoesWithTheRunAndAGivenOneStays) {
+    const std::string temp = tempPath("tmp"), work = tempPath("work"), given = tempPath("given");
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(work);
+    struct Case {
+        const char* what;
+        std::string tempFolder;
+        std::string dataDir;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fresh", temp, "", 0, ""},
+        {"given", temp, given, 0, ""},
+        {"no temp folder", tempPath("missing"), "", 2, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string err = tempPath("err.txt");
+        const std::string command = "cd '" + work + "' && TMPDIR='" + c.tempFolder + "' '" + simBinary() +
+                                    "' --level 1 --seconds 1" + (c.dataDir.empty() ? "" : " --data-dir " + c.dataDir) +
+                                    " > /dev/null 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "exit status " << status;
+        EXPECT_NE(readFile(err).find(c.message), std::string::npos) << readFile(err);
+        EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the fresh folder is gone";
+        EXPECT_TRUE(std::filesystem::is_empty(work)) << "nothing is written where the run started";
+    }
+    EXPECT_FALSE(std::filesystem::is_empty(given)) << "the given folder keeps the stores";
 }
 
 // Finds the first trace record of a kind whose fields match.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,13 +17,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/store/DurableWrites.h"
 #include "game/flow/SaveManager.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
-
-std::string tempDir() {
-    char pattern[] = "/tmp/session-test-XXXXXX";
-    return ::mkdtemp(pattern);
-}
 
 // A session on the boot scene with its traces collected.
 struct TracedSession {
@@ -37,35 +34,45 @@ struct TracedSession {
 };
 
 TEST(GameSession, DataFolderIsTheGivenOneElseTheHostsDefault) {
-    const std::string root = tempDir();
+    const testsupport::TempDir temp("session-test");
+    const std::string& root = temp.path();
     ::setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
     struct Case {
         std::string given;
         bool keepsProgress;
         std::string expectPrefix;
+        bool keptAfterTheSession;
     };
     const std::vector<Case> cases = {
-        {root + "/given/nested", false, root + "/given/nested"},  // parents are created too
-        {"", true, root + "/xdg/crowd-runner"},                   // a window keeps the player's progress
-        {"", false, "/tmp/game-sim-"},                            // otherwise a fresh install
+        {root + "/given/nested", false, root + "/given/nested", true},  // parents are created too
+        {"", true, root + "/xdg/crowd-runner", true},                   // a window keeps the player's progress
+        // Otherwise a fresh install, which goes with the session that made it.
+        {"", false, (std::filesystem::temp_directory_path() / "game-sim-").string(), false},
     };
     for (const Case& c : cases) {
-        SessionOptions options;
-        options.dataDir = c.given;
-        HostSetup host;
-        host.keepsProgress = c.keepsProgress;
-        GameSession session;
-        std::string error;
-        ASSERT_TRUE(session.open(options, host, error)) << error;
-        const std::string& dir = session.world().config().dataDir;
-        EXPECT_EQ(dir.rfind(c.expectPrefix, 0), 0u) << dir;
-        EXPECT_TRUE(HostFolders::isDir(dir)) << dir;
+        std::string dir;
+        {
+            SessionOptions options;
+            options.dataDir = c.given;
+            HostSetup host;
+            host.keepsProgress = c.keepsProgress;
+            GameSession session;
+            std::string error;
+            ASSERT_TRUE(session.open(options, host, error)) << error;
+            ASSERT_TRUE(session.loadFirstScene(error)) << error;
+            session.step(1.0f / 60.0f);
+            dir = session.world().config().dataDir;
+            EXPECT_EQ(dir.rfind(c.expectPrefix, 0), 0u) << dir;
+            EXPECT_TRUE(HostFolders::isDir(dir)) << dir;
+        }
+        EXPECT_EQ(HostFolders::isDir(dir), c.keptAfterTheSession) << dir;
     }
     ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(GameSession, BadOptionsAndFilesAreRefusedWithAReason) {
-    const std::string dir = tempDir();
+    const testsupport::TempDir temp("session-test");
+    const std::string& dir = temp.path();
     std::ofstream(dir + "/broken.json") << "{\"entities\": [";
     struct Case {
         const char* what;
@@ -96,7 +103,8 @@ TEST(GameSession, BadOptionsAndFilesAreRefusedWithAReason) {
 }
 
 TEST(GameSession, TheSimulatorAndTheWindowPlayTheSameGame) {
-    const std::string dir = tempDir();
+    const testsupport::TempDir temp("session-test");
+    const std::string& dir = temp.path();
     std::vector<std::vector<nlohmann::json>> runs;
     for (const char* platform : {"sim", "desktop"}) {
         TracedSession traced;
@@ -121,7 +129,8 @@ TEST(GameSession, TheSimulatorAndTheWindowPlayTheSameGame) {
 }
 
 TEST(GameSession, HiddenTheSoundHoldsAndTheStoresAndJournalsAreWrittenWhenAsked) {
-    const std::string dir = tempDir();
+    const testsupport::TempDir temp("session-test");
+    const std::string& dir = temp.path();
     TracedSession traced;
     SessionOptions options;
     options.level = 2;
@@ -158,7 +167,8 @@ TEST(GameSession, HiddenTheSoundHoldsAndTheStoresAndJournalsAreWrittenWhenAsked)
 }
 
 TEST(GameSession, ASceneFileIsTracedByItsPath) {
-    const std::string dir = tempDir();
+    const testsupport::TempDir temp("session-test");
+    const std::string& dir = temp.path();
     const std::string file = dir + "/tiny.json";
     std::ofstream(file) << R"({"entities": [{"name": "Lonely"}]})";
     TracedSession traced;
@@ -186,9 +196,10 @@ TEST(GameSession, ProgressOptionIsTheSaveTheLevelStartsFrom) {
         {"money=", false, 0, 0},                  {"money=1e3", false, 0, 0},
     };
     for (const Case& c : cases) {
+        const testsupport::TempDir temp("session-test");
         SessionOptions options;
         options.level = 2;
-        options.dataDir = tempDir() + "/data";
+        options.dataDir = temp.file("data");
         options.progress = c.text;
         GameSession session;
         std::string error;

@@ -3,6 +3,7 @@
 #include "app/common/RunRecorder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,9 +51,12 @@ TEST(RunRecorder, AWindowRunReplaysInTheSimulatorToTheSameEnd) {
                                " --data-dir " + dir.file("data") + " --record " + dir.file("run.json") + " --trace " +
                                dir.file("window.jsonl") + " 2> " + dir.file("window.err");
     ASSERT_EQ(std::system(window.c_str()), 0);
-    const std::string replay =
-        "'" + sim + "' --replay " + dir.file("run.json") + " --trace " + dir.file("replay.jsonl") + " 2>/dev/null";
+    // The replay's stores and input go into a folder of its own in the temp folder, which goes with the run.
+    std::filesystem::create_directories(dir.file("tmp"));
+    const std::string replay = "TMPDIR=" + dir.file("tmp") + " '" + sim + "' --replay " + dir.file("run.json") +
+                               " --trace " + dir.file("replay.jsonl") + " 2>/dev/null";
     ASSERT_EQ(std::system(replay.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp"))) << "the replay's own folder is gone";
 
     const std::vector<json> played = records(dir.file("window.jsonl")), replayed = records(dir.file("replay.jsonl"));
     ASSERT_FALSE(played.empty());
