@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelLines.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ std::string simBinary() {
 
 TEST(ArenaLevel, FromTheFirstTouchToTheFightStart) {
     if (simBinary().empty()) GTEST_SKIP() << "GAME_SIM_BIN not set";
-    char pattern[] = "/tmp/arena-test-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern) ? pattern : "/tmp";
+    const testsupport::TempDir scratch("arena-test");
+    const std::string& dir = scratch.path();
     // Steered at once into the lane of the player's true area (x = -0.65), the finger held to the end.
     const json input = json::array({{{"t", 0.5}, {"touch", "began"}, {"x", 360}, {"y", 400}},
                                     {{"t", 0.6}, {"touch", "moved"}, {"x", 360 - 156}, {"y", 400}},
@@ -72,8 +73,8 @@ void tap(json& input, double t, int x, int y) {
 
 TEST(ArenaLevel, LevelFourFromTheFirstTouchToTheNextLevelsLoad) {
     if (simBinary().empty()) GTEST_SKIP() << "GAME_SIM_BIN not set";
-    char pattern[] = "/tmp/arena-level-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern) ? pattern : "/tmp";
+    const testsupport::TempDir scratch("arena-level");
+    const std::string& dir = scratch.path();
     json input = json::array({{{"t", 0.5}, {"touch", "began"}, {"x", 360}, {"y", 400}}});
     // Level 4's line; after the colour section hard left, then a little back into the true area.
     addLine(input, 0.0, level_lines::intendedLine(4));

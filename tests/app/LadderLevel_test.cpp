@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestWorld.h"
+
 namespace {
 
 using nlohmann::json;
@@ -19,8 +21,8 @@ std::string simBinary() {
 }
 
 std::vector<json> simulate(const json& input, double seconds) {
-    char pattern[] = "/tmp/ladder-test-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern) ? pattern : "/tmp";
+    const testsupport::TempDir scratch("ladder-test");
+    const std::string& dir = scratch.path();
     std::ofstream(dir + "/input.json") << input.dump();
     const std::string command = "'" + simBinary() + "' --level 2 --seconds " + std::to_string(seconds) +
                                 " --input " + dir + "/input.json --data-dir " + dir + "/data --trace " + dir +

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelLines.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ constexpr int kTouchY = 400;
 std::string simBinary() {
     const char* bin = std::getenv("GAME_SIM_BIN");
     return bin ? bin : "";
-}
-
-std::string scratchDir() {
-    char pattern[] = "/tmp/levels-test-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    return dir ? dir : "/tmp";
 }
 
 // Where the leader is steered: from track position z on (along the track) it runs at lane x (across).
@@ -95,7 +90,8 @@ struct LevelRun {
 
 // Runs every simulation at once and reads back their traces.
 void play(std::vector<LevelRun>& runs) {
-    const std::string dir = scratchDir();
+    const testsupport::TempDir scratch("levels-test");
+    const std::string& dir = scratch.path();
     std::string script;
     for (size_t i = 0; i < runs.size(); ++i) {
         const std::string stem = dir + "/run" + std::to_string(i);

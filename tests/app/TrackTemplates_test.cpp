@@ -11,17 +11,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestWorld.h"
+
 namespace {
 
 std::string simBinary() {
     const char* bin = std::getenv("GAME_SIM_BIN");
     return bin ? bin : "";
-}
-
-std::string scratchDir() {
-    char pattern[] = "/tmp/track-templates-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    return dir ? dir : "/tmp";
 }
 
 // A fresh install's crowd: the four stackmen placed in advance plus the saved crowd-size level (1).
@@ -58,7 +54,8 @@ protected:
 
     // Runs the simulator on the level template with the drag and returns the trace records.
     std::vector<nlohmann::json> play(const TrackRun& run) {
-        const std::string dir = scratchDir();
+        const testsupport::TempDir scratch("track-templates");
+        const std::string& dir = scratch.path();
         nlohmann::json input = nlohmann::json::array();
         input.push_back({{"t", 0.5}, {"touch", "began"}, {"x", 360}, {"y", 600}});
         for (const Drag& d : run.drags) input.push_back({{"t", d.t}, {"touch", "moved"}, {"x", d.x}, {"y", 600}});

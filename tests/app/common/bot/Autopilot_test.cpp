@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/GameSession.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ struct BotRun {
 
 // Plays a level with the autopilot in a fresh install until it is over (at most three minutes).
 BotRun playWithBot(int level, double skill, uint64_t seed) {
-    char pattern[] = "/tmp/bot-test-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern) ? pattern : "/tmp";
+    const testsupport::TempDir scratch("bot-test");
     SessionOptions options;
     options.level = level;
-    options.dataDir = dir + "/data";
+    options.dataDir = scratch.file("data");
     options.seed = seed;
     options.bot = true;
     options.botSkill = skill;
