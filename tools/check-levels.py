@@ -429,7 +429,7 @@ def main():
     tags = game_tags()
     faults, rules = [], []
     entities = {}
-    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool, tempfile.TemporaryDirectory(prefix="check-levels-") as scratch:
         for level in levels:
             f, ents = static_faults(level, files[level], args.content, tags)
             faults += f
@@ -446,7 +446,6 @@ def main():
         typical = dict(zip(jobs, pool.map(
             lambda j: bot_run(j[0], j[1], j[2], progress_text(progress[j[0]]), args.sim, args.content), jobs)))
 
-        scratch = tempfile.mkdtemp(prefix="check-levels-")
         early = dict(zip(levels, pool.map(lambda l: hands_off_fail_time(l, args.sim, args.content, scratch), levels)))
         hazard_jobs, hazard_names = [], {}
         if not args.no_hazards:

@@ -64,20 +64,20 @@ def runs():
 
 
 def play(args, out_dir):
-    scratch = tempfile.mkdtemp(prefix="trace-levels-")
+    # The inputs and data folders go with the runs; only the traces in out_dir stay.
+    with tempfile.TemporaryDirectory(prefix="trace-levels-") as scratch:
+        def one(run):
+            name, options, line = run
+            input_file = os.path.join(scratch, name + ".input.json")
+            with open(input_file, "w") as f:
+                json.dump(touches(line, args.seconds), f)
+            command = [args.sim, *options, "--seconds", str(args.seconds), "--input", input_file,
+                       "--data-dir", os.path.join(scratch, name + ".data"), "--trace", os.path.join(out_dir, name + ".jsonl")]
+            result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            return name, result.returncode, result.stderr
 
-    def one(run):
-        name, options, line = run
-        input_file = os.path.join(scratch, name + ".input.json")
-        with open(input_file, "w") as f:
-            json.dump(touches(line, args.seconds), f)
-        command = [args.sim, *options, "--seconds", str(args.seconds), "--input", input_file,
-                   "--data-dir", os.path.join(scratch, name + ".data"), "--trace", os.path.join(out_dir, name + ".jsonl")]
-        result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        return name, result.returncode, result.stderr
-
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        results = list(pool.map(one, runs()))
+        with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            results = list(pool.map(one, runs()))
     for name, code, err in results:
         if code != 0:
             print(f"{name}: the simulator exited {code}: {err.strip()[:400]}", file=sys.stderr)
