@@ -50,7 +50,9 @@ TEST(ArenaLevel, FromTheFirstTouchToTheFightStart) {
         if (msg == "close false area - in if" && falseClosed < 0) falseClosed = r.value("t", 0.0);
         if (msg == "close TRUE area - in if" && trueClosed < 0) trueClosed = r.value("t", 0.0);
         if (r.value("kind", "") == "fight" && fight < 0) fight = r.value("t", 0.0);
-        if (fight < 0) EXPECT_NE(r.value("type", ""), "level_failed");
+        if (fight < 0) {
+            EXPECT_NE(r.value("type", ""), "level_failed");
+        }
     }
     ASSERT_GT(falseClosed, 0) << "the crowd filed in and the false areas closed";
     ASSERT_GT(trueClosed, 0) << "a member survived in the true area";
