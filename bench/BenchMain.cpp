@@ -15,7 +15,8 @@
 //     state.counters["value"] = framesPerSecond;
 //     state.SetLabel("fps");
 //
-// With repetitions only the mean is printed. Failed runs (SkipWithError) go to stderr and make the
+// With repetitions only the median is printed: on a machine shared with other work, a burst of
+// theirs that slows one repetition moves it far less than the mean. Failed runs (SkipWithError) go to stderr and make the
 // exit code 1. Google Benchmark's usual flags (--benchmark_filter=REGEX, ...) work.
 #include <benchmark/benchmark.h>
 
@@ -72,8 +73,8 @@ private:
             return;
         }
         const bool repeated = run.repetitions > 1;
-        if (run.run_type == Run::RT_Iteration && repeated) return;  // the mean follows
-        if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") return;
+        if (run.run_type == Run::RT_Iteration && repeated) return;  // the median follows
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") return;
 
         const auto custom = run.counters.find("value");
         if (custom != run.counters.end() && !run.report_label.empty()) {

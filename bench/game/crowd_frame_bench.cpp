@@ -2,10 +2,11 @@
 // the roster's clean-up and count, the leader's drive with a finger dragging, the follow chain,
 // each member's update and animation, the camera rig, and the physics step's trigger volumes as the
 // file runs through rings, speed sections and a fly section laid along the track.
-// crowd_frame_N: N = 10, 100, 1,000, 5,000 and 10,000 members; microseconds per frame at 60 frames a second.
+// crowd_frame_N: N = 10, 100, 1,000, 5,000 and 10,000 members; microseconds per frame at 60 frames a second
+// (the median of five repetitions, each on a world of its own).
 // crowd_follow_chain_N: the follow chain's trailing pass alone over the same crowds (its share of a frame).
 // crowd_add_200: a crowd of 100 given 200 members at once (as a count gate does): milliseconds for the
-// frame that adds them and the next one together.
+// frame that adds them and the next one together (the median of five repetitions of 30 adds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -195,8 +196,10 @@ void CrowdFollowChain(benchmark::State& state) {
 
 BENCHMARK(CrowdFollowChain)->Name("crowd_follow_chain")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(CrowdFrame)->Name("crowd_frame")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Repeated: the figures that are compared with each other and with goals should not hang on one burst
+// of another program's work.
+BENCHMARK(CrowdFrame)->Name("crowd_frame")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(CrowdAdd200)->Name("crowd_add_200")->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdAdd200)->Name("crowd_add_200")->Iterations(30)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
