@@ -148,7 +148,7 @@ std::vector<TrackElement> TrackSurvey::ahead(eng::World& world, float fromZ, flo
     return out;
 }
 
-glm::vec4 TrackSurvey::crowdColour(eng::World& world) {
+glm::vec4 TrackSurvey::crowdColour(eng::World&) {  // the roster is the world's singleton
     StackingManager* roster = StackingManager::instance.get();
     if (!roster) return glm::vec4(1.0f);
     for (const eng::EntityRef& ref : roster->myStackList) {
