@@ -16,8 +16,8 @@
 //     state.SetLabel("fps");
 //
 // With repetitions only the median is printed: on a machine shared with other work, a burst of
-// theirs that slows one repetition moves it far less than the mean. Failed runs (SkipWithError) go to stderr and make the
-// exit code 1. Google Benchmark's usual flags (--benchmark_filter=REGEX, ...) work.
+// theirs that slows one repetition moves it far less than the mean. Failed runs (SkipWithError) go
+// to stderr and make the exit code 1. Google Benchmark's usual flags (--benchmark_filter=REGEX, ...) work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -198,7 +198,15 @@ BENCHMARK(CrowdFollowChain)->Name("crowd_follow_chain")->Arg(10)->Arg(100)->Arg(
 
 // Repeated: the figures that are compared with each other and with goals should not hang on one burst
 // of another program's work.
-BENCHMARK(CrowdFrame)->Name("crowd_frame")->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrowdFrame)
+    ->Name("crowd_frame")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(CrowdAdd200)->Name("crowd_add_200")->Iterations(30)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

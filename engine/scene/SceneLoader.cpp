@@ -174,7 +174,6 @@ struct Builder {
             --depth;
             return nullptr;
         }
-
         std::string savedName = ctx.entityName;
         const bool fromTemplate = member(desc, "template") != nullptr;
         ctx.entityName = nameOf(desc, fromTemplate ? "" : "Entity");

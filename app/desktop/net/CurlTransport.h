@@ -16,8 +16,9 @@ struct PublisherSettings;
 // The desktop transport: requests go out over HTTPS through libcurl on one worker thread, so a slow or
 // absent network never holds up a frame. The worker opens libcurl at the first request (CurlLibrary);
 // without it every request gets no answer, with a log line that says why. Answers wait until the
-// main thread collects them with deliverFinished(), which the world's loop calls once a frame. Only HTTPS is spoken, certificates are
-// always verified, and neither request bodies nor answers are ever logged.
+// main thread collects them with deliverFinished(), which the world's loop calls once a frame. Only
+// HTTPS is spoken, certificates are always verified, and neither request bodies nor answers are
+// ever logged.
 class CurlTransport : public HttpTransport {
 public:
     struct Options {
