@@ -85,6 +85,7 @@ public:
 private:
     friend class World;
     friend class Entity;
+    friend class TypeRegistry;
     ObjectId id_;
     Entity* entity_ = nullptr;
     const TypeInfo* type_ = nullptr;

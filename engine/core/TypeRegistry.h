@@ -91,7 +91,12 @@ public:
         info->name = name;
         info->type = typeid(T);
         info->phases = phasesOf<T>();
-        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        // A component made here knows its type at once: attaching it then needs no look-up by typeid.
+        info->create = [type = info.get()] {
+            std::unique_ptr<Component> c(new T());
+            c->type_ = type;
+            return c;
+        };
         TypeBuilder<T> builder(*info);
         T::Describe(builder);
         byType_[info->type] = info.get();

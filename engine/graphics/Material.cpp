@@ -111,9 +111,10 @@ bool FieldCodec<MaterialPtr>::read(const json& j, MaterialPtr& out, LoadContext&
     if (!j.is_string()) return err = "expected a material asset path", false;
     if (!ctx.world) return err = "materials can only be read into a world", false;
     MaterialLibrary& library = ctx.world->system<MaterialLibrary>();
-    std::string path = j.get<std::string>();
-    if (!library.has(path)) return err = "missing material '" + MaterialLibrary::assetPathFor(path) + "'", false;
-    out = library.get(path);
+    const std::string& path = j.get_ref<const std::string&>();
+    MaterialPtr found = library.find(path);
+    if (!found) return err = "missing material '" + MaterialLibrary::assetPathFor(path) + "'", false;
+    out = std::move(found);
     return true;
 }
 

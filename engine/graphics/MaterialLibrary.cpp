@@ -19,8 +19,17 @@ bool MaterialLibrary::has(const std::string& pathOrName) const {
 MaterialPtr MaterialLibrary::get(const std::string& pathOrName) {
     std::string path = assetPathFor(pathOrName);
     auto hit = loaded_.find(path);
-    if (hit != loaded_.end()) return hit->second.shared;
+    return hit != loaded_.end() ? hit->second.shared : load(path);
+}
 
+MaterialPtr MaterialLibrary::find(const std::string& pathOrName) {
+    std::string path = assetPathFor(pathOrName);
+    auto hit = loaded_.find(path);
+    if (hit != loaded_.end()) return hit->second.shared;
+    return world().assets().exists(path) ? load(path) : nullptr;
+}
+
+MaterialPtr MaterialLibrary::load(const std::string& path) {
     std::string name = path.substr(path.rfind('/') + 1);
     std::string why;
     const nlohmann::json* doc = world().assets().json(path, &why);

@@ -20,12 +20,16 @@ public:
     // (shader "missing") that is shared in the same way.
     MaterialPtr get(const std::string& pathOrName);
     bool has(const std::string& pathOrName) const;  // loaded, or a file exists
+    // The shared instance when one is loaded or a file exists (get's answer), else null; one look-up,
+    // for the scene fields that every spawned renderer reads.
+    MaterialPtr find(const std::string& pathOrName);
     // White "standard" material that renderers without a material draw with.
     MaterialPtr defaultMaterial();
 
     void sceneUnloaded() override;
 
 private:
+    MaterialPtr load(const std::string& path);  // `path` as assetPathFor gives it, not yet loaded
     struct Entry {
         MaterialPtr shared;
         Material pristine;  // values as loaded

@@ -84,8 +84,11 @@ TEST_F(ArenaTest, AiCountThreeSpawnsFourThreeInTheTrueAreaOneInAFalseOneThatDies
     seconds(0.2f);
     EXPECT_EQ(world().findAllWithTag(Tag::LevelEndEnemy).size(), 3u) << "the one in the false area died at t = 4 s";
     seconds(2.5f);
-    for (auto* m : members())
-        if (m->shouldDie) EXPECT_NEAR(m->transform().localScale().x, 0.0f, 1e-4f) << "shrunk, not destroyed";
+    for (auto* m : members()) {
+        if (m->shouldDie) {
+            EXPECT_NEAR(m->transform().localScale().x, 0.0f, 1e-4f) << "shrunk, not destroyed";
+        }
+    }
 }
 
 TEST_F(ArenaTest, AiCountOneSendsItsOnlyMemberToTheTrueAreaAndStops) {

@@ -42,7 +42,9 @@ TEST_P(HighscoreTest, TheBlockReachedIsScored) {
     const HighscoreCase c = GetParam();
     storeProgress(c.level, c.stored);
     load(0, c.earningLevel);
-    if (c.stored > 0) EXPECT_EQ(block(c.stored)->shownText(), EndBlockBehaviour::kHighscoreText) << "marked at the start";
+    if (c.stored > 0) {
+        EXPECT_EQ(block(c.stored)->shownText(), EndBlockBehaviour::kHighscoreText) << "marked at the start";
+    }
     if (c.reached > 0) ladder().curLevelBlock = &block(c.reached)->entity();
 
     ladder().CheckNewHighscore();
