@@ -63,7 +63,7 @@ namespace eng {
 //   transition starts before the blend ends; parameters keep their values meanwhile.
 // - Names of parameters or states the controller lacks (or a setter of the wrong kind) log one
 //   line per controller and name and are otherwise ignored; getters then answer false/0.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     static void Describe(TypeBuilder<Animator>& b);
     void Awake() override;

@@ -20,7 +20,7 @@ class Collider;
 // A dynamic body moves its transform; moving the transform from code teleports it. A kinematic
 // body follows its transform (or MovePosition) and pushes dynamic bodies. Field changes apply at
 // the next physics step, or at once when velocity or force is touched.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     static void Describe(TypeBuilder<Rigidbody>& b);
 

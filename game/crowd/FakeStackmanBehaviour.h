@@ -5,7 +5,7 @@
 // An extra figure inside a stackman, so one member looks like several; it joins the crowd's
 // animation in step at its first frame. Beside a member that runs along a rail it steps in, so
 // that no figure runs outside the rails.
-class FakeStackmanBehaviour : public eng::Component {
+class FakeStackmanBehaviour final : public eng::Component {
 public:
     eng::Ref<eng::Animator> parentStickmanAnimator;  // nearest controller up the hierarchy, its own included
     eng::Ref<eng::Animator> myAnimator;              // its own

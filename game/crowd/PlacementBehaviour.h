@@ -12,7 +12,7 @@
 // One stackman of the player's crowd: keeps its animation in step with the crowd, starts running
 // when play begins, reacts to the track elements its trigger volume meets (by their tag), carries
 // out its own death, and offers the animation states other parts of the game ask for.
-class PlacementBehaviour : public eng::Component {
+class PlacementBehaviour final : public eng::Component {
 public:
     eng::Ref<eng::Animator> myAnimator;  // its own controller, taken at the first frame
     // The crowd's one shared material (of the first skinned mesh below the member).
