@@ -112,6 +112,7 @@ void Animator::ensureLoaded() const {
     p.data = owned_.get();
     values_.clear();
     if (p.data) {
+        values_.reserve(p.data->parameters().size());
         for (const auto& param : p.data->parameters()) values_.push_back(param.defaultValue);
     }
     p.state = p.data ? p.data->defaultState() : -1;

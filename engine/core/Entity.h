@@ -13,6 +13,17 @@ namespace eng {
 class World;
 class Component;
 
+// The component as a T, or null. A final class is told by its exact type, which costs a small
+// fraction of a cast that fails (most searches pass many components of other types).
+template <class T, class C>
+T* componentAs(C* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 // A scene object: name, tag, active flag, transform and components. Owned by the World;
 // keep an EntityRef, not an Entity*, across frames.
 class Entity {
@@ -58,7 +69,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = as<T>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -66,7 +77,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = as<T>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -85,7 +96,7 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = as<T>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         }
         for (const auto& ch : transform_.children()) {
             if (Entity* e = ch.get()) e->getComponentsInChildren<T>(out, includeInactive);
@@ -113,16 +124,6 @@ public:
 private:
     friend class World;
     friend class Transform;
-    // The component as a T, or null. A final class is told by its exact type, which costs a small
-    // fraction of a cast that fails (most searches pass many components of other types).
-    template <class T, class C>
-    static T* as(C* c) {
-        if constexpr (std::is_final_v<T>) {
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        } else {
-            return dynamic_cast<T*>(c);
-        }
-    }
     void hierarchyChanged();
     void refreshActive(bool parentActive);
 

@@ -198,9 +198,9 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
 void Transform::setParent(Transform* newParent, bool keepWorld) {
     if (newParent == this) return;
     if (newParent && newParent->isChildOf(*this)) return;  // would make a cycle
-    glm::vec3 wp = position();
-    glm::quat wr = rotation();
-    glm::vec3 ws = lossyScale();
+    glm::vec3 wp{0.0f}, ws{1.0f};
+    glm::quat wr{1.0f, 0.0f, 0.0f, 0.0f};
+    if (keepWorld) wp = position(), wr = rotation(), ws = lossyScale();  // the pose to keep, before the move
     if (Transform* old = parent()) {
         auto& sib = old->children_;
         for (auto it = sib.begin(); it != sib.end(); ++it) {

@@ -117,7 +117,7 @@ void PhysicsSystem::applySettings(Rigidbody& rb) {
 Rigidbody* PhysicsSystem::liveBodyFor(const Collider& c) const {
     for (const Entity* e = &c.entity(); e;) {
         for (const auto& comp : e->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            auto* rb = componentAs<Rigidbody>(comp.get());
             if (rb && rb->bodyId_ != Rigidbody::kNoId) return rb;
         }
         const Transform* parent = e->transform().parent();
