@@ -184,4 +184,21 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// Field types whose codec sets the whole value from the JSON alone: no world, file or ids, and
+// nothing of what the field held before. A template's spawns can all take one decoded value.
+template <class T, class = void>
+struct PlainField : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>> {};
+template <>
+struct PlainField<std::string> : std::true_type {};
+template <>
+struct PlainField<glm::vec2> : std::true_type {};
+template <>
+struct PlainField<glm::vec3> : std::true_type {};
+template <>
+struct PlainField<glm::vec4> : std::true_type {};
+template <>
+struct PlainField<glm::quat> : std::true_type {};
+template <class T>
+struct PlainField<std::vector<T>> : PlainField<T> {};
+
 }  // namespace eng

@@ -36,6 +36,10 @@ struct FieldBinding {
     std::string name;
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string& error)> read;
     std::function<nlohmann::json(const Component&)> write;
+    // Plain fields only (see PlainField), for templates: the value read once (null when the JSON
+    // does not read, so that each spawn reports it), and that value given to a component.
+    std::function<std::shared_ptr<const void>(const nlohmann::json&)> decode;
+    std::function<void(Component&, const void*)> assign;
 };
 
 // Everything the engine knows about a component class: its name, how to make one, its fields
@@ -67,6 +71,18 @@ public:
         b.write = [member](const Component& c) {
             return FieldCodec<V>::write(static_cast<const T&>(c).*member);
         };
+        if constexpr (PlainField<V>::value) {
+            b.decode = [](const nlohmann::json& j) -> std::shared_ptr<const void> {
+                auto value = std::make_shared<V>();
+                LoadContext none;
+                std::string err;
+                if (!FieldCodec<V>::read(j, *value, none, err)) return nullptr;
+                return value;
+            };
+            b.assign = [member](Component& c, const void* value) {
+                static_cast<T&>(c).*member = *static_cast<const V*>(value);
+            };
+        }
         info_.fields.push_back(std::move(b));
         return *this;
     }

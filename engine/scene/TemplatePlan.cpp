@@ -77,7 +77,8 @@ bool TemplatePlan::prepareNode(const json& desc, int depth, Node& out) {
                 if (it.key() == "type" || it.key() == "enabled") continue;
                 const FieldBinding* binding = part.info->field(it.key());
                 if (!binding) return false;
-                part.fields.push_back({binding, &it.value(), part.info->name + "." + it.key()});
+                std::shared_ptr<const void> decoded = binding->decode ? binding->decode(it.value()) : nullptr;
+                part.fields.push_back({binding, &it.value(), part.info->name + "." + it.key(), std::move(decoded)});
             }
             out.parts.push_back(std::move(part));
         }
@@ -116,6 +117,10 @@ Entity* TemplatePlan::buildNode(const Node& node, World& world, LoadContext& ctx
         Component* raw = c.get();
         e->attach(std::move(c), false);
         for (const Field& f : part.fields) {
+            if (f.decoded) {
+                f.binding->assign(*raw, f.decoded.get());
+                continue;
+            }
             ctx.fieldName = f.name;
             std::string err;
             if (!f.binding->read(*raw, *f.value, ctx, err)) ctx.error(err);

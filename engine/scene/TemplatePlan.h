@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ inline constexpr const char* kPlainEntityKeys[] = {"id",       "name",     "tag"
 
 // A template's entity tree read once: every key looked up, every component type and field
 // binding found, every transform value parsed. Spawning from it creates the same entities, in
-// the same order, with the same values, ids and errors as building from the JSON does; field
-// values still go through their bindings (reference fields need the spawn's own ids).
+// the same order, with the same values, ids and errors as building from the JSON does. Plain
+// field values (numbers, texts, vectors) are read once; the others still go through their
+// bindings at every spawn (references need the spawn's own ids, assets the spawn's world).
 // Only trees the JSON builder would build without a word are planned: anything it would report,
 // and template instances inside, stay with the JSON builder.
 class TemplatePlan {
@@ -41,6 +43,7 @@ private:
         const FieldBinding* binding;
         const nlohmann::json* value;
         std::string name;  // "Type.field", as errors name it
+        std::shared_ptr<const void> decoded;  // a plain field's value, read once; else null
     };
     struct Part {
         const TypeInfo* info;

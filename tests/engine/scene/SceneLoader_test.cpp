@@ -185,9 +185,9 @@ std::string describe(const eng::Entity& e, const eng::Entity& root) {
     return out;
 }
 
-// Spawns are built from a plan of the template made at its first spawn: every later copy must
-// match one built straight from the JSON, and a template whose values are wrong must still say
-// so at every spawn.
+// Spawns are built from a plan of the template made at its first spawn (its plain values read
+// once): every later copy must match one built straight from the JSON, and a template whose
+// values are wrong must still say so at every spawn.
 TEST_F(SceneLoaderTest, RepeatedSpawnsMatchABuildFromTheJson) {
     const std::string rich = R"({"name":"Rich","tag":"Gate","scale":[2,2,2],"children":[
         {"id":"a","name":"A","active":false,"position":[1,2,3],"rotation":[0,90,0],
@@ -203,6 +203,11 @@ TEST_F(SceneLoaderTest, RepeatedSpawnsMatchABuildFromTheJson) {
         const eng::Entity* spawned = world->instantiate({"Templates/Rich"});
         ASSERT_NE(spawned, nullptr);
         EXPECT_EQ(describe(*spawned, *spawned), expected) << "copy " << copy;
+        // A copy's values are its own: the next copy starts from the template's again.
+        Gate* first = spawned->getComponentInChildren<Gate>(true);
+        ASSERT_NE(first, nullptr);
+        first->values.push_back(9);
+        first->label = "changed";
     }
 
     content.write("Templates/WrongValue", R"({"name":"W","components":[{"type":"Gate","MyNumber":"many"}]})");
