@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Assets.h"
@@ -65,6 +66,7 @@ World::~World() {
         if (r->handle) r->handle.destroy();
     }
     serviceRegistry_ = nullptr;
+    systemsByIndex_.clear();
     systems_.clear();
     systemOrder_.clear();
     entitySlots_.clear();
@@ -329,8 +331,15 @@ void World::compactPhase(std::vector<Component*>& list, int phase) {
     list.resize(kept);
 }
 
-void World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
+size_t World::nextSystemIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::addSystem(std::type_index type, size_t index, std::unique_ptr<WorldSystem> s) {
     s->world_ = this;
+    if (systemsByIndex_.size() <= index) systemsByIndex_.resize(index + 1, nullptr);
+    systemsByIndex_[index] = s.get();
     systemOrder_.push_back(s.get());
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                      [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });

@@ -119,19 +119,17 @@ public:
     // Systems.
     template <class T>
     T& system() {
-        auto it = systems_.find(typeid(T));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        if (WorldSystem* found = systemAt(systemIndex<T>())) return static_cast<T&>(*found);
         auto s = std::make_unique<T>();
         T& ref = *s;
-        addSystem(typeid(T), std::move(s));
+        addSystem(typeid(T), systemIndex<T>(), std::move(s));
         return ref;
     }
     // The registry of this world's managers once one exists: every Service look-up starts here.
     ServiceRegistry* serviceRegistry() const { return serviceRegistry_; }
     template <class T>
     T* findSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return static_cast<T*>(systemAt(systemIndex<T>()));
     }
 
     // Handles and routines (used through Ref and Component). The look-ups are inline: every
@@ -191,7 +189,16 @@ private:
         double due;
     };
 
-    void addSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    void addSystem(std::type_index type, size_t index, std::unique_ptr<WorldSystem> s);
+    // A small number for each system class, the same in every world, given at the class's first use:
+    // spawning asks for systems by class many times a member, and a number finds one at once.
+    static size_t nextSystemIndex();
+    template <class T>
+    static size_t systemIndex() {
+        static const size_t index = nextSystemIndex();
+        return index;
+    }
+    WorldSystem* systemAt(size_t index) const { return index < systemsByIndex_.size() ? systemsByIndex_[index] : nullptr; }
     std::vector<WorldSystem*> systemsSnapshot() const;
     void runStarts();
     template <class F>
@@ -248,6 +255,7 @@ private:
     uint64_t invokeSeq_ = 0;
 
     std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemsByIndex_;  // by systemIndex<T>(); null where this world has none
     ServiceRegistry* serviceRegistry_ = nullptr;
     std::vector<WorldSystem*> systemOrder_;
 };

@@ -270,4 +270,18 @@ TEST(WorldSystems, ServiceCreatedDuringAHookJoinsFromTheNextHook) {
     EXPECT_EQ(world.findSystem<LateService>()->updates, 2);
 }
 
+// Systems are found by class, each world its own: none until the first ask, then the same one.
+TEST(WorldSystems, EachWorldMakesItsOwnSystemOfAClassOnce) {
+    eng::World first;
+    eng::World second;
+    EXPECT_EQ(first.findSystem<LateService>(), nullptr);
+    LateService& made = first.system<LateService>();
+    EXPECT_EQ(&first.system<LateService>(), &made);
+    EXPECT_EQ(first.findSystem<LateService>(), &made);
+    EXPECT_EQ(first.findSystem<EagerService>(), nullptr) << "another class has none yet";
+    EXPECT_EQ(second.findSystem<LateService>(), nullptr) << "nor has another world";
+    EXPECT_NE(&second.system<LateService>(), &made);
+    EXPECT_EQ(&made.world(), &first);
+}
+
 }  // namespace
