@@ -11,11 +11,6 @@ std::string MaterialLibrary::assetPathFor(const std::string& pathOrName) {
     return "Materials/" + pathOrName;
 }
 
-bool MaterialLibrary::has(const std::string& pathOrName) const {
-    std::string path = assetPathFor(pathOrName);
-    return loaded_.count(path) != 0 || world().assets().exists(path);
-}
-
 MaterialPtr MaterialLibrary::get(const std::string& pathOrName) {
     std::string path = assetPathFor(pathOrName);
     auto hit = loaded_.find(path);

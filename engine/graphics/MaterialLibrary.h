@@ -19,9 +19,8 @@ public:
     // The shared instance; a missing or broken file logs once and yields a magenta stand-in
     // (shader "missing") that is shared in the same way.
     MaterialPtr get(const std::string& pathOrName);
-    bool has(const std::string& pathOrName) const;  // loaded, or a file exists
-    // The shared instance when one is loaded or a file exists (get's answer), else null; one look-up,
-    // for the scene fields that every spawned renderer reads.
+    // The shared instance when one is loaded or a file exists (get's answer), else null: what a scene
+    // field reads, where a missing file is the field's error.
     MaterialPtr find(const std::string& pathOrName);
     // White "standard" material that renderers without a material draw with.
     MaterialPtr defaultMaterial();
