@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/World.h"
@@ -200,6 +201,7 @@ std::vector<Collider*> PhysicsSystem::overlapping(const Collider& collider) cons
 void PhysicsSystem::sceneUnloaded() {
     leaveNow_.clear();
     leaveLater_.clear();
+    fallenBelow_ = std::numeric_limits<float>::infinity();
 }
 
 // ---------------------------------------------------------------- the step
@@ -251,6 +253,7 @@ bool PhysicsSystem::syncShape(Collider& c) {
 void PhysicsSystem::fixedStep(float dt) {
     syncBeforeStep(dt);
     rigid_.step(dt);
+    restFallenBodies();
     writeBackBodies();
     syncCarriedShapes();
     triggers_.step();
@@ -406,6 +409,34 @@ void PhysicsSystem::syncBodyParts(Rigidbody& rb) {
     rigid_.setParts(rb.bodyId_, partScratch_);
     rb.partShapes_ = partScratch_;
     rb.partsDirty_ = false;
+}
+
+void PhysicsSystem::restFallenBodies() {
+    if (rigid_.gravity().y > 0.0f) return;  // what falls, falls up: nothing leaves below
+    bool lowestFresh = false;
+    for (Rigidbody* rb : bodies_) {
+        const RigidSpace::Id id = rb->bodyId_;
+        if (rb->applied_.kinematic || !rigid_.awake(id) || rigid_.velocity(id).y > 0.0f) continue;
+        const float top = rb->parts_.empty() ? rigid_.position(id).y : rigid_.bounds(id).max.y;
+        if (top >= fallenBelow_) continue;
+        if (!lowestFresh) {
+            fallenBelow_ = lowestVolume() - kFallenDepth;
+            lowestFresh = true;
+        }
+        // With no volume at all there is no world to leave.
+        if (top < fallenBelow_ && std::isfinite(fallenBelow_)) rigid_.rest(id);
+    }
+}
+
+// The bottom of the colliders that stay where they are unless moved: static, kinematic and trigger
+// volumes, as the trigger space last had them.
+float PhysicsSystem::lowestVolume() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Collider* c : colliders_) {
+        if (c->carrier_ && !c->carrier_->applied_.kinematic) continue;
+        lowest = std::min(lowest, triggers_.geometry(c->triggerId_).aabbMin.y);
+    }
+    return lowest;
 }
 
 void PhysicsSystem::writeBackBodies() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct Collision;
 //   collider disabled and then destroyed before the next step gives no exit).
 // - Moves are sampled once per step: a volume that jumps across another between two steps
 //   raises nothing.
+// - A dynamic body that has fallen out of the world (wholly kFallenDepth below the lowest
+//   collider that no dynamic body carries, and not rising) has nothing left to meet: it falls
+//   asleep where it is, and its entity stays. It wakes as any sleeping body does.
 class PhysicsSystem : public WorldSystem {
 public:
     PhysicsSystem();
@@ -65,6 +69,8 @@ public:
 
     // How far from a dynamic body's bounds static solids are kept in the dynamics world.
     static constexpr float kStaticReach = 0.5f;
+    // How far below everything else a falling body has left the world: out of reach and out of sight.
+    static constexpr float kFallenDepth = 300.0f;
 
     int order() const override { return -10; }
     void fixedStep(float dt) override;
@@ -126,6 +132,8 @@ private:
     static bool partPoseCurrent(const Collider& c, const Rigidbody& rb);
     bool partsUnchanged(const Rigidbody& rb);
     void syncBodyParts(Rigidbody& rb);
+    void restFallenBodies();
+    float lowestVolume() const;
     void writeBackBodies();
     void syncCarriedShapes();
     void setCarrier(Collider& c, Rigidbody* rb);
@@ -168,6 +176,9 @@ private:
     float longestReach_ = 0.0f;      // on reachAxis_
     Bounds allReach_;                // bounds of every body's reach
     size_t staticsInDynamics_ = 0;
+    // Where falling bodies leave the world, from the lowest volume when it was last worked out:
+    // again only when a body falls past it, since volumes may have moved since.
+    float fallenBelow_ = std::numeric_limits<float>::infinity();
     // The last world pose worked out for a collider, of transform lastPosed_ at lastPosedAt_
     // (Transform::changeClock); a transform made since then always has later changes.
     const Transform* lastPosed_ = nullptr;

@@ -376,6 +376,15 @@ bool RigidSpace::awake(Id id) const {
     return valid(id) && (objects_[id].object->isActive() || (objects_[id].body && objects_[id].settings.kinematic));
 }
 
+void RigidSpace::rest(Id id) {
+    btRigidBody* rb = rigid(id);
+    if (!rb || objects_[id].settings.kinematic) return;
+    rb->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    rb->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    rb->clearForces();
+    rb->forceActivationState(ISLAND_SLEEPING);
+}
+
 glm::vec3 RigidSpace::position(Id id) const {
     return valid(id) ? toGlm(objects_[id].object->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
 }

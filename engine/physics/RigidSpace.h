@@ -85,6 +85,9 @@ public:
     Bounds bounds(Id id) const;
     // False while a dynamic body sleeps (kinematic bodies count as awake).
     bool awake(Id id) const;
+    // Puts a dynamic body to sleep at once, still, as if it had rested for a while; it wakes as
+    // any sleeping body does.
+    void rest(Id id);
 
     void setGravity(const glm::vec3& gravity);
     glm::vec3 gravity() const;

@@ -367,6 +367,41 @@ namespace {
 
 // Solids moved by their transforms by the hundred (a crowd) stay out of the dynamics world until a
 // dynamic body comes within reach; a body thrown at one still collides with it.
+// A piece knocked off the track falls past every volume of the level; far below the lowest one it
+// has nothing left to meet and stops costing steps, but it is still there and can be moved again.
+TEST_F(PhysicsWorld, ABodyFallenFarBelowEverythingElseSleepsWhereItIsUntilMoved) {
+    box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
+    box("Net", {20, -60, 0}, {4, 1, 4});  // a volume far down still counts as part of the world
+    Entity* piece = box("Piece", {20, 0, 0}, glm::vec3(0.3f), false);
+    auto* rb = piece->addComponent<Rigidbody>();
+    Log heard;
+    for (int i = 0; i < 1000 && (i == 0 || rb->velocity() != glm::vec3(0.0f)); ++i) {
+        const Log got = frames();
+        heard.insert(heard.end(), got.begin(), got.end());
+    }
+    ASSERT_EQ(rb->velocity(), glm::vec3(0.0f)) << "still falling at " << piece->transform().position().y;
+    EXPECT_EQ(heard, (Log{"Net+Piece", "Piece+Net", "Net-Piece", "Piece-Net"}));
+    const float leaves = -60.5f - eng::PhysicsSystem::kFallenDepth;  // below the net's bottom
+    const float restsAt = piece->transform().position().y;
+    EXPECT_LT(restsAt, leaves);
+    EXPECT_GT(restsAt, leaves - 2.0f) << "it sleeps in the step it left the world";
+    frames(50);
+    EXPECT_EQ(piece->transform().position().y, restsAt);
+
+    rb->setVelocity({0, 0, 3});  // still below everything, but told to move
+    frames();
+    EXPECT_GT(piece->transform().position().z, 0.0f);
+}
+
+// With nothing else in the world there is nothing to fall out of.
+TEST_F(PhysicsWorld, ABodyAloneKeepsFalling) {
+    Entity* piece = box("Piece", {0, 0, 0}, glm::vec3(0.3f), false);
+    auto* rb = piece->addComponent<Rigidbody>();
+    frames(500);
+    EXPECT_LT(piece->transform().position().y, -eng::PhysicsSystem::kFallenDepth);
+    EXPECT_LT(rb->velocity().y, -50.0f);
+}
+
 TEST_F(PhysicsWorld, StaticSolidsJoinTheDynamicsWorldOnlyNearADynamicBody) {
     std::vector<Entity*> crowd;
     for (int i = 0; i < 40; ++i) crowd.push_back(box("S" + std::to_string(i), {0, 0, 20.0f + 0.3f * i}, glm::vec3(0.2f), false));
