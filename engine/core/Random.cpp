@@ -34,8 +34,12 @@ float Random::range(float minInclusive, float maxInclusive) {
 
 glm::vec3 Random::insideUnitSphere() {
     for (int i = 0; i < 64; ++i) {
-        glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
-        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+        // One statement per draw: a constructor's arguments may be evaluated in any order, and every
+        // compiler must make the same point from a seed (z first, as the game has always drawn them).
+        const float z = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float x = range(-1.0f, 1.0f);
+        if (x * x + y * y + z * z <= 1.0f) return {x, y, z};
     }
     return glm::vec3(0.0f);
 }

@@ -91,8 +91,10 @@ void DiamondCollect::flySprite(eng::Entity& counter) {
     if (!sprite) return;
     setScreenPoint(*sprite, glm::vec2(centre));
     eng::Random& random = world().random();
-    const glm::vec2 burst(centre.x + static_cast<float>(random.range(-kSpreadX, kSpreadX)),
-                          centre.y + static_cast<float>(random.range(-kSpreadY, kSpreadY)));
+    // One draw per statement, so that every compiler takes them in the same order (y first, as always).
+    const int spreadY = random.range(-kSpreadY, kSpreadY);
+    const int spreadX = random.range(-kSpreadX, kSpreadX);
+    const glm::vec2 burst(centre.x + static_cast<float>(spreadX), centre.y + static_cast<float>(spreadY));
     const float burstSeconds = random.range(kBurstMinSeconds, kBurstMaxSeconds);
     eng::EntityRef self(&entity());
     eng::EntityRef flying(sprite);

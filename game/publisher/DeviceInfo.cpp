@@ -39,10 +39,16 @@ std::string hexDigits(IdBits& bits, int count) {
     return out;
 }
 
-// 8-4-4-4-12 hex digits.
+// 8-4-4-4-12 hex digits, drawn from the last group to the first in statements of their own: the
+// operands of one + expression may be evaluated in any order, and every compiler must make the same
+// id from a seed (this order is the one the ids stored and traced so far were made in).
 std::string makeInstallId(IdBits& bits) {
-    return hexDigits(bits, 8) + "-" + hexDigits(bits, 4) + "-" + hexDigits(bits, 4) + "-" + hexDigits(bits, 4) +
-           "-" + hexDigits(bits, 12);
+    const std::string fifth = hexDigits(bits, 12);
+    const std::string fourth = hexDigits(bits, 4);
+    const std::string third = hexDigits(bits, 4);
+    const std::string second = hexDigits(bits, 4);
+    const std::string first = hexDigits(bits, 8);
+    return first + "-" + second + "-" + third + "-" + fourth + "-" + fifth;
 }
 
 bool looksLikeInstallId(const std::string& id) {

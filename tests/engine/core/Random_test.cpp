@@ -25,3 +25,13 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
     eng::Random fixed(1);
     EXPECT_EQ(fixed.nextU32(), eng::Random(1).nextU32());
 }
+
+// Draws taken as a constructor's arguments come in an order each compiler picks: this point is what
+// every build must make from the seed (the camera shake and the particles are drawn so).
+TEST(Random, APointInTheUnitSphereIsTheSameWhicheverCompilerBuiltIt) {
+    eng::Random r(12345);
+    const glm::vec3 p = r.insideUnitSphere();
+    EXPECT_EQ(p.x, 0.268690348f);
+    EXPECT_EQ(p.y, -0.0897194743f);
+    EXPECT_EQ(p.z, 0.494347453f);
+}

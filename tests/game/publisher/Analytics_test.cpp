@@ -83,6 +83,8 @@ TEST_F(Analytics, IdsAreDeterministicInTheSimulatorAndTheInstallIdIsKept) {
         Vantor::LevelStarted(1);
         install = run.ofKind("analytics")[0]["installId"];
         session = run.ofKind("analytics")[0]["sessionId"];
+        EXPECT_EQ(install, "8202d78f-d29c-e738-0924-30f14856e919")
+            << "the id a seed makes is the same whichever compiler built the game";
     }
     {
         AppRun run(other.path(), 7);  // a fresh install with the same seed: the same ids
