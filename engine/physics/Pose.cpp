@@ -33,7 +33,8 @@ ParentPose g_parentPoses[kParentPoses];
 // Outermost frame first, as Transform does (with non-uniform scale the order matters).
 Pose Pose::world(const Transform& t) {
     const Transform* parent = t.parent();
-    if (!parent) return Pose{}.then(t);
+    // A root is its own values, as Transform gives them: no arithmetic, so a minus zero stays one.
+    if (!parent) return Pose{t.localPosition(), t.localRotation(), t.localScale()};
     ParentPose& kept = g_parentPoses[(reinterpret_cast<uintptr_t>(parent) / sizeof(void*)) % kParentPoses];
     if (kept.parent != parent || parent->lastChangeAbove() > kept.at) {
         kept.pose = world(*parent);

@@ -1,5 +1,6 @@
 #include "engine/physics/Pose.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,14 +12,28 @@
 namespace eng {
 namespace {
 
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // World poses are kept for parents between calls: after every kind of change above a child, its
-// pose must still equal what its transform says, bit for bit (the physics step compares shapes
-// exactly).
+// pose must still equal what its transform says, bit for bit, signs of zero included (the physics
+// step compares shapes by their bits).
 void expectSameAsTransform(const Transform& t, const std::string& after) {
     const Pose p = Pose::world(t);
-    EXPECT_EQ(p.position, t.position()) << after;
-    EXPECT_EQ(p.rotation, t.rotation()) << after;
-    EXPECT_EQ(p.scale, t.lossyScale()) << after;
+    EXPECT_TRUE(sameBits(p.position, t.position())) << after;
+    EXPECT_TRUE(sameBits(p.rotation, t.rotation())) << after;
+    EXPECT_TRUE(sameBits(p.scale, t.lossyScale())) << after;
+}
+
+TEST(Pose, ARootsWorldPoseIsItsOwnValuesSignsOfZeroIncluded) {
+    World world;
+    Entity* root = world.createEntity("root");
+    root->transform().setLocalPosition({-0.0f, 1.0f, -0.0f});
+    root->transform().setLocalRotation(glm::quat(1.0f, -0.0f, 0.0f, -0.0f));
+    root->transform().setLocalScale({2.0f, -0.0f, 1.0f});
+    expectSameAsTransform(root->transform(), "a root at minus zero");
 }
 
 TEST(Pose, WorldFollowsEveryChangeAboveAChild) {
