@@ -74,19 +74,14 @@ void Transform::worldPose(glm::vec3& pos, glm::quat& rot, glm::vec3& scale) cons
     }
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition_;
+glm::vec3 Transform::positionUnder(const Transform& parent) const {
     glm::vec3 pos, scale;
     glm::quat rot;
-    p->worldPose(pos, rot, scale);
+    parent.worldPose(pos, rot, scale);
     return pos + rot * (scale * localPosition_);
 }
 
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotationUnder(const Transform& parent) const { return parent.rotation() * localRotation_; }
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();

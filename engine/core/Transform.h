@@ -35,9 +35,15 @@ public:
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
     void setLocalEulerAngles(const glm::vec3& deg) { localRotation_ = quatFromEuler(deg), touch(); }
 
-    // World values.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    // World values. Inline for a root, which most of a crowd's members are: hot loops ask them.
+    glm::vec3 position() const {
+        const Transform* p = parent();
+        return p ? positionUnder(*p) : localPosition_;
+    }
+    glm::quat rotation() const {
+        const Transform* p = parent();
+        return p ? rotationUnder(*p) : localRotation_;
+    }
     glm::vec3 lossyScale() const;
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& q);
@@ -86,6 +92,8 @@ private:
     friend class Entity;
     void touch() { changedAt_ = ++clock_; }
     uint64_t workOutChangeAbove() const;
+    glm::vec3 positionUnder(const Transform& parent) const;
+    glm::quat rotationUnder(const Transform& parent) const;
     Transform* resolveParent() const;
     void worldPose(glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const;
 
