@@ -16,7 +16,6 @@ namespace prim = primitives;
 glm::mat4 at(const glm::vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
 glm::mat4 scaled(const glm::vec3& s) { return glm::scale(glm::mat4(1.0f), s); }
 glm::mat4 turnX(float degrees) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(1, 0, 0)); }
-glm::mat4 turnZ(float degrees) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(0, 0, 1)); }
 
 // Stretches a mesh so its bounds become the unit box (flat axes stay flat).
 MeshData fitUnitBox(const MeshData& mesh) {

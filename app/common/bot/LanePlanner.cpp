@@ -35,7 +35,7 @@ std::vector<LanePlanner::Row> LanePlanner::rowsOf(const std::vector<TrackElement
         // corner when it turns, so a hazard holds the leader's lane until they are through too.
         const bool hazard = el.kind == TrackElement::Kind::Hazard;
         if (el.zMax < leaderZ - (hazard ? lock : 0.1f)) continue;
-        if (rows.empty() || el.zMin > rows.back().zMin + kRowDepth) rows.push_back(Row{el.zMin, el.zMax, {}});
+        if (rows.empty() || el.zMin > rows.back().zMin + kRowDepth) rows.push_back(Row{el.zMin, el.zMax, false, {}});
         Row& row = rows.back();
         row.zMax = std::max(row.zMax, el.zMax);
         row.elements.push_back(el);
